@@ -1,0 +1,7 @@
+file(GLOB bench_srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/bench/*.cpp")
+foreach(src ${bench_srcs})
+  get_filename_component(bname "${src}" NAME_WE)
+  add_executable(${bname} ${src})
+  target_link_libraries(${bname} PRIVATE quorvex_game benchmark::benchmark)
+  qv_warnings(${bname})
+endforeach()
