@@ -80,7 +80,7 @@ struct FieldInfo {
 
 /// The field table of one type: name lookup in declaration order.
 class FieldTable {
-public:
+  public:
     /// The table of T, built once from T::DescribeFields(FieldTableBuilder<T>&).
     template <class T>
     static const FieldTable& Of();
@@ -135,12 +135,13 @@ std::string RefTypeName() {
 
 /// Describes the fields of T. Used inside T::DescribeFields:
 ///   static void DescribeFields(qv::FieldTableBuilder<CharacterData>& b) {
-///       b.Name("CharacterData").Field("ID", &CharacterData::ID).Field("m_Quality", &CharacterData::m_Quality);
+///       b.Name("CharacterData").Field("ID", &CharacterData::ID).Field("m_Quality",
+///       &CharacterData::m_Quality);
 ///   }
 /// A derived component first calls its base's DescribeFields with the same builder.
 template <class T>
 class FieldTableBuilder {
-public:
+  public:
     explicit FieldTableBuilder(FieldTable& table) : table(table) {}
 
     /// Sets the type name used in log lines.
@@ -164,7 +165,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class M, class C>
     void Describe(FieldInfo& f, M C::*member);
 
@@ -191,7 +192,8 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.kind = FieldKind::Int;
         f.set = [self](void* o, const FieldValue& v) {
             const auto* i = std::get_if<std::int64_t>(&v);
-            if (!i || *i < INT32_MIN || *i > INT32_MAX) return false;
+            if (!i || *i < INT32_MIN || *i > INT32_MAX)
+                return false;
             self(o) = static_cast<int>(*i);
             return true;
         };
@@ -206,7 +208,8 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
                 d = double(*i);
             else
                 return false;
-            if (!(d > -3.0e38 && d < 3.0e38)) return false;  // rejects NaN, infinities and float overflow
+            if (!(d > -3.0e38 && d < 3.0e38))
+                return false;  // rejects NaN, infinities and float overflow
             self(o) = static_cast<float>(d);
             return true;
         };
@@ -215,7 +218,8 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.kind = FieldKind::Bool;
         f.set = [self](void* o, const FieldValue& v) {
             const auto* b = std::get_if<bool>(&v);
-            if (!b) return false;
+            if (!b)
+                return false;
             self(o) = *b;
             return true;
         };
@@ -224,7 +228,8 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.kind = FieldKind::Text;
         f.set = [self](void* o, const FieldValue& v) {
             const auto* s = std::get_if<std::string>(&v);
-            if (!s) return false;
+            if (!s)
+                return false;
             self(o) = *s;
             return true;
         };
@@ -237,7 +242,8 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
                 return true;
             }
             const auto* s = std::get_if<std::string>(&v);
-            if (!s) return false;
+            if (!s)
+                return false;
             self(o) = *s;
             return true;
         };
@@ -252,11 +258,13 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.set = [self, info](void* o, const FieldValue& v) {
             std::optional<int> value;
             if (const auto* i = std::get_if<std::int64_t>(&v)) {
-                if (*i >= INT32_MIN && *i <= INT32_MAX && info->NameOf(int(*i))) value = int(*i);
+                if (*i >= INT32_MIN && *i <= INT32_MAX && info->NameOf(int(*i)))
+                    value = int(*i);
             } else if (const auto* s = std::get_if<std::string>(&v)) {
                 value = info->Parse(*s);
             }
-            if (!value) return false;
+            if (!value)
+                return false;
             self(o) = static_cast<M>(*value);
             return true;
         };
@@ -265,9 +273,11 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.kind = std::is_same_v<M, glm::vec3> ? FieldKind::Vec3 : FieldKind::Color;
         f.set = [self](void* o, const FieldValue& v) {
             const auto* x = std::get_if<M>(&v);
-            if (!x) return false;
+            if (!x)
+                return false;
             for (int i = 0; i < M::length(); ++i)
-                if (!((*x)[i] > -3.0e38f && (*x)[i] < 3.0e38f)) return false;
+                if (!((*x)[i] > -3.0e38f && (*x)[i] < 3.0e38f))
+                    return false;
             self(o) = *x;
             return true;
         };
@@ -276,10 +286,12 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.kind = FieldKind::IntList;
         f.set = [self](void* o, const FieldValue& v) {
             const auto* x = std::get_if<std::vector<std::int64_t>>(&v);
-            if (!x) return false;
+            if (!x)
+                return false;
             std::vector<int> out;
             for (auto i : *x) {
-                if (i < INT32_MIN || i > INT32_MAX) return false;
+                if (i < INT32_MIN || i > INT32_MAX)
+                    return false;
                 out.push_back(int(i));
             }
             self(o) = std::move(out);
@@ -293,10 +305,12 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.kind = FieldKind::FloatList;
         f.set = [self](void* o, const FieldValue& v) {
             const auto* x = std::get_if<std::vector<double>>(&v);
-            if (!x) return false;
+            if (!x)
+                return false;
             std::vector<float> out;
             for (double d : *x) {
-                if (!(d > -3.0e38 && d < 3.0e38)) return false;
+                if (!(d > -3.0e38 && d < 3.0e38))
+                    return false;
                 out.push_back(float(d));
             }
             self(o) = std::move(out);
@@ -310,7 +324,8 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.kind = FieldKind::TextList;
         f.set = [self](void* o, const FieldValue& v) {
             const auto* x = std::get_if<std::vector<std::string>>(&v);
-            if (!x) return false;
+            if (!x)
+                return false;
             self(o) = *x;
             return true;
         };
@@ -320,7 +335,8 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.kind = FieldKind::ObjectRef;
         f.refType = detail::RefTypeName<U>();
         f.set = [self](void* o, const FieldValue& v) {
-            if (!std::holds_alternative<std::monostate>(v)) return false;
+            if (!std::holds_alternative<std::monostate>(v))
+                return false;
             self(o).Reset();
             return true;
         };
@@ -328,16 +344,19 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.setRef = [self](void* o, GameObject* target) {
             U* found = nullptr;
             detail::TargetFor<U>(target, found);
-            if (!found) return false;
+            if (!found)
+                return false;
             self(o) = Ref<U>(found);
             return true;
         };
-    } else if constexpr (detail::IsVector<M>::value && detail::IsRef<typename detail::IsVector<M>::Elem>::value) {
+    } else if constexpr (detail::IsVector<M>::value &&
+                         detail::IsRef<typename detail::IsVector<M>::Elem>::value) {
         using U = typename detail::IsRef<typename detail::IsVector<M>::Elem>::Target;
         f.kind = FieldKind::ObjectRefList;
         f.refType = detail::RefTypeName<U>();
         f.set = [self](void* o, const FieldValue& v) {
-            if (!std::holds_alternative<std::monostate>(v)) return false;
+            if (!std::holds_alternative<std::monostate>(v))
+                return false;
             self(o).clear();
             return true;
         };
@@ -345,7 +364,8 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
         f.setRef = [self](void* o, GameObject* target) {
             U* found = nullptr;
             detail::TargetFor<U>(target, found);
-            if (!found) return false;
+            if (!found)
+                return false;
             self(o).push_back(Ref<U>(found));
             return true;
         };

@@ -13,7 +13,7 @@ namespace qv {
 /// backslash, a NUL byte or an empty segment is refused with one warning and opens nothing.
 /// Main thread only.
 class Resources {
-public:
+  public:
     /// Sets the asset root (a folder). Done once at start-up; tests may point it at fixtures.
     static void SetRoot(const std::filesystem::path& root);
     /// The asset root in force: the last SetRoot, else $QUORVEX_ASSETS, else the build's assets folder.

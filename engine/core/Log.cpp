@@ -19,9 +19,15 @@ LogState& State() {
 }
 }  // namespace
 
-void Log::Plain(std::string_view text) { Write(LogLevel::Plain, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Plain(std::string_view text) {
+    Write(LogLevel::Plain, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
@@ -51,12 +57,19 @@ void Log::Write(LogLevel level, std::string_view text) {
     // Copy: a listener may remove itself (a capture going out of scope elsewhere is not possible
     // from inside, but the overlay may unregister while handling a line).
     auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) fn(entry);
+    for (auto& [id, fn] : listeners)
+        fn(entry);
 }
 
-void Log::SetJsonOutput(bool json) { State().json = json; }
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
-bool Log::IsQuiet() { return State().quiet; }
+void Log::SetJsonOutput(bool json) {
+    State().json = json;
+}
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
+bool Log::IsQuiet() {
+    return State().quiet;
+}
 
 int Log::AddListener(std::function<void(const LogEntry&)> listener) {
     LogState& s = State();
@@ -65,6 +78,8 @@ int Log::AddListener(std::function<void(const LogEntry&)> listener) {
     return id;
 }
 
-void Log::RemoveListener(int id) { State().listeners.erase(id); }
+void Log::RemoveListener(int id) {
+    State().listeners.erase(id);
+}
 
 }  // namespace qv

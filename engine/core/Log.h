@@ -18,7 +18,7 @@ struct LogEntry {
 /// The engine's log. Main thread only. Every line goes to stderr (plain text, or one JSON object
 /// a line with SetJsonOutput) and to every live LogCapture.
 class Log {
-public:
+  public:
     /// Writes a plain (informational) line.
     static void Plain(std::string_view text);
     /// Writes a warning line.

@@ -9,7 +9,7 @@ namespace qv {
 /// Collects every log line written while it lives. Tests read it to check the game's log texts.
 /// Captures nest: each live capture sees every line.
 class LogCapture {
-public:
+  public:
     /// Starts collecting.
     LogCapture();
     /// Stops collecting.
@@ -28,7 +28,7 @@ public:
     /// Forgets what was collected.
     void Clear() { entries.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries;
     int listenerId = -1;
 };

@@ -15,7 +15,7 @@ struct ObjectCell {
 /// Base of everything a Ref can point at (GameObject and Component). Not copyable: an Object
 /// has one identity for its whole life.
 class Object {
-public:
+  public:
     Object() : cell(std::make_shared<ObjectCell>(ObjectCell{this})) {}
     virtual ~Object() { cell->object = nullptr; }
     Object(const Object&) = delete;
@@ -24,7 +24,7 @@ public:
     /// The life cell that Refs share. Valid for the object's lifetime.
     const std::shared_ptr<ObjectCell>& LifeCell() const { return cell; }
 
-private:
+  private:
     std::shared_ptr<ObjectCell> cell;
 };
 
@@ -33,7 +33,7 @@ private:
 /// Trap: a Ref obtained from an object of another type than T must come through Ref<T>(T*).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     /// Makes a handle to `object` (null gives a null handle).
@@ -61,7 +61,7 @@ public:
         ptr = nullptr;
     }
 
-private:
+  private:
     std::shared_ptr<ObjectCell> cell;
     T* ptr = nullptr;
 };

@@ -1,0 +1,339 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace qv {
+
+namespace {
+World*& ActiveWorld() {
+    static World* active = nullptr;
+    return active;
+}
+constexpr double kMaxFrameTime = 1.0 / 3.0;
+constexpr int kMaxFixedStepsPerFrame = 8;
+// Frame times arrive rounded to nanoseconds; a step that is short by less than this still runs,
+// so that 144 frames of 1/144 s always make exactly 50 steps of 0.02 s.
+constexpr std::int64_t kStepToleranceNs = 1000;
+}  // namespace
+
+World::World() {
+    Time::Reset();
+    ActiveWorld() = this;
+}
+
+World::~World() {
+    tearingDown = true;
+    for (GameObject* root : Roots())
+        GameObject::Destroy(root);
+    FlushDestroyed();
+    routines.Clear();
+    objects.clear();
+    if (ActiveWorld() == this)
+        ActiveWorld() = nullptr;
+}
+
+World* World::Active() {
+    return ActiveWorld();
+}
+void World::SetActive(World* world) {
+    ActiveWorld() = world;
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* raw = obj.get();
+    objects.push_back(std::move(obj));
+    if (parent) {
+        raw->transform.SetParent(&parent->transform, false);
+        raw->sceneId = parent->sceneId;
+    }
+    return raw;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects)
+        if (!o->Parent())
+            out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    std::size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& o : objects)
+            if (o->ActiveInHierarchy() && !o->IsDestroying() && o->Name() == nameOrPath)
+                return o.get();
+        return nullptr;
+    }
+    std::string_view rootName = nameOrPath.substr(0, slash);
+    for (const auto& o : objects) {
+        if (o->Parent() || o->Name() != rootName)
+            continue;
+        if (GameObject* g = o->Find(nameOrPath.substr(slash + 1)); g && g->ActiveInHierarchy())
+            return g;
+    }
+    return nullptr;
+}
+
+void World::Register(Component* c) {
+    components.push_back(c);
+    if (!c->gameObject->ActiveInHierarchy())
+        return;
+    if (deferDepth > 0)
+        deferred.emplace_back(c);
+    else
+        Activate(c);
+}
+
+void World::Activate(Component* c) {
+    GameObject* o = c->gameObject;
+    if (!o->ActiveInHierarchy() || c->destroying)
+        return;
+    if (deferDepth > 0 && !c->awoken) {
+        deferred.emplace_back(c);
+        return;
+    }
+    Ref<Component> ref(c);
+    if (!c->awoken) {
+        c->awoken = true;
+        c->Awake();
+        if (!ref || !o->ActiveInHierarchy())
+            return;  // Awake may deactivate its own object
+    }
+    if (c->enabled && !c->onEnableCalled) {
+        c->onEnableCalled = true;
+        c->OnEnable();
+        if (ref)
+            QueueStart(c);
+    }
+}
+
+void World::Deactivate(Component* c) {
+    if (!c->onEnableCalled)
+        return;
+    c->onEnableCalled = false;
+    c->OnDisable();
+}
+
+void World::QueueStart(Component* c) {
+    if (c->started || c->startQueued)
+        return;
+    c->startQueued = true;
+    startQueue.emplace_back(c);
+}
+
+void World::FlushStarts() {
+    for (std::size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i].Get();
+        if (!c)
+            continue;
+        c->startQueued = false;
+        if (c->started || c->destroying || !c->IsActiveAndEnabled())
+            continue;
+        c->started = true;
+        c->Start();
+    }
+    startQueue.clear();
+}
+
+World::DeferActivation::DeferActivation(World& world) : world(world) {
+    ++world.deferDepth;
+}
+World::DeferActivation::~DeferActivation() {
+    if (--world.deferDepth == 0)
+        world.FlushDeferred();
+}
+
+void World::FlushDeferred() {
+    // Index loop: Awake of one component may add more (they are appended and run in turn).
+    for (std::size_t i = 0; i < deferred.size(); ++i) {
+        Component* c = deferred[i].Get();
+        if (c)
+            Activate(c);
+    }
+    deferred.clear();
+}
+
+template <class Fn>
+void World::ForEachActive(Fn fn) {
+    std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->started && !c->destroying && c->enabled && c->gameObject->activeInHierarchy)
+            fn(c);
+    }
+}
+
+void World::RunFrame(double realDelta) {
+    Time::State& t = Time::S();
+    if (!(realDelta >= 0) || !std::isfinite(realDelta))
+        realDelta = 0;
+    double unscaled = std::min(realDelta, kMaxFrameTime);
+    t.frameCount++;
+    t.unscaledDeltaTime = unscaled;
+    t.deltaTime = unscaled * t.timeScale;
+    t.unscaledTime += unscaled;
+    t.realTime += realDelta;
+    t.gameTime += t.deltaTime;
+
+    // 1. Input and app events.
+    if (hooks.pollInput)
+        hooks.pollInput();
+
+    // 2. Fixed steps on an integer clock (see kStepToleranceNs).
+    FlushStarts();
+    fixedAccumulatorNs += std::llround(t.deltaTime * 1e9);
+    const std::int64_t stepNs = std::llround(t.fixedDeltaTime * 1e9);
+    int steps = 0;
+    while (fixedAccumulatorNs >= stepNs - kStepToleranceNs) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            droppedTime += double(fixedAccumulatorNs) / 1e9;
+            fixedAccumulatorNs = 0;
+            if (t.realTime - lastDropLog >= 1.0) {
+                Log::Warning("frame too long: dropped " + std::to_string(droppedTime) +
+                             " s of physics time (at most 8 steps per frame)");
+                lastDropLog = t.realTime;
+                droppedTime = 0;
+            }
+            break;
+        }
+        fixedAccumulatorNs -= stepNs;
+        ++steps;
+        t.fixedStepCount++;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        ForEachActive([](Component* c) { c->FixedUpdate(); });
+        routines.RunFixedStep(t.fixedStepCount);
+        if (hooks.physicsStep)
+            hooks.physicsStep(float(t.fixedDeltaTime));
+        t.inFixedStep = false;
+        FlushStarts();
+    }
+
+    // 3. Update, frame routines, LateUpdate.
+    FlushStarts();
+    ForEachActive([](Component* c) { c->Update(); });
+    routines.RunFrame(t.frameCount, t.gameTime, t.realTime);
+    ForEachActive([](Component* c) { c->LateUpdate(); });
+
+    // 4. Render, interpolating between the last two physics states.
+    if (hooks.render) {
+        double alpha =
+            stepNs > 0 ? double(std::max<std::int64_t>(fixedAccumulatorNs, 0)) / double(stepNs) : 0;
+        hooks.render(float(std::clamp(alpha, 0.0, 1.0)));
+    }
+
+    // 5. End of frame.
+    routines.RunEndOfFrame(t.frameCount);
+
+    // 6. Destruction.
+    FlushDestroyed();
+}
+
+void World::BroadcastFocus(bool focused) {
+    ForEachActive([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+void World::BroadcastPause(bool paused) {
+    ForEachActive([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+void World::BroadcastQuit() {
+    ForEachActive([](Component* c) { c->OnApplicationQuit(); });
+}
+
+void World::UnloadScene(int id) {
+    for (GameObject* root : Roots())
+        if (root->sceneId == id && !root->persistent)
+            GameObject::Destroy(root);
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy may destroy more; loop until nothing is left.
+    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        auto objs = std::move(destroyQueue);
+        destroyQueue.clear();
+        auto comps = std::move(componentDestroyQueue);
+        componentDestroyQueue.clear();
+
+        std::unordered_set<const Component*> deadComps;
+        std::unordered_set<const GameObject*> deadObjs;
+        std::vector<GameObject*> order;  // post-order: children before parents
+        for (auto& ref : objs) {
+            GameObject* root = ref.Get();
+            if (!root || deadObjs.count(root))
+                continue;
+            std::vector<std::pair<GameObject*, bool>> stack{{root, false}};
+            while (!stack.empty()) {
+                auto [o, expanded] = stack.back();
+                stack.pop_back();
+                if (expanded) {
+                    if (deadObjs.insert(o).second)
+                        order.push_back(o);
+                    continue;
+                }
+                stack.push_back({o, true});
+                for (Transform* ch : o->transform.Children())
+                    stack.push_back({&ch->GetGameObject(), false});
+            }
+        }
+        // Hooks first, while every object still exists.
+        for (GameObject* o : order) {
+            for (auto& c : o->components) {
+                c->StopAllRoutines();
+                if (c->onEnableCalled) {
+                    c->onEnableCalled = false;
+                    c->OnDisable();
+                }
+                if (c->awoken)
+                    c->OnDestroy();
+                deadComps.insert(c.get());
+            }
+        }
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c || deadComps.count(c))
+                continue;
+            c->StopAllRoutines();
+            if (c->onEnableCalled) {
+                c->onEnableCalled = false;
+                c->OnDisable();
+            }
+            if (c->awoken)
+                c->OnDestroy();
+            deadComps.insert(c);
+        }
+        if (deadComps.empty() && order.empty())
+            continue;
+        components.erase(std::remove_if(components.begin(), components.end(),
+                                        [&](Component* c) { return deadComps.count(c) != 0; }),
+                         components.end());
+        // Free lone components.
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c || deadObjs.count(c->gameObject))
+                continue;
+            auto& list = c->gameObject->components;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        // Detach and free objects (children are freed with the same pass; none outlives its parent).
+        for (GameObject* o : order)
+            o->transform.DetachFromParent();
+        for (GameObject* o : order) {
+            // Children of a dead object are dead too, so their transforms may drop their links.
+            o->transform.children.clear();
+        }
+        objects.erase(std::remove_if(
+                          objects.begin(), objects.end(),
+                          [&](const std::unique_ptr<GameObject>& p) { return deadObjs.count(p.get()) != 0; }),
+                      objects.end());
+    }
+    components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+}
+
+}  // namespace qv
