@@ -16,9 +16,11 @@ World*& ActiveWorld() {
 }
 constexpr double kMaxFrameTime = 1.0 / 3.0;
 constexpr int kMaxFixedStepsPerFrame = 8;
-// Frame times arrive rounded to nanoseconds; a step that is short by less than this still runs,
-// so that 144 frames of 1/144 s always make exactly 50 steps of 0.02 s.
-constexpr std::int64_t kStepToleranceNs = 1000;
+// The fixed-step clock counts picoseconds: frame times are rounded once per frame, and a step that
+// is short by less than the tolerance still runs, so that 2880 frames of 1/144 s make exactly
+// 1000 steps of 0.02 s (a float accumulator drops one).
+constexpr double kTicksPerSecond = 1e12;
+constexpr std::int64_t kStepTolerance = 1000000;  // 1 microsecond
 }  // namespace
 
 World::World() {
@@ -188,13 +190,13 @@ void World::RunFrame(double realDelta) {
 
     // 2. Fixed steps on an integer clock (see kStepToleranceNs).
     FlushStarts();
-    fixedAccumulatorNs += std::llround(t.deltaTime * 1e9);
-    const std::int64_t stepNs = std::llround(t.fixedDeltaTime * 1e9);
+    fixedAccumulator += std::llround(t.deltaTime * kTicksPerSecond);
+    const std::int64_t stepTicks = std::llround(t.fixedDeltaTime * kTicksPerSecond);
     int steps = 0;
-    while (fixedAccumulatorNs >= stepNs - kStepToleranceNs) {
+    while (fixedAccumulator >= stepTicks - kStepTolerance) {
         if (steps == kMaxFixedStepsPerFrame) {
-            droppedTime += double(fixedAccumulatorNs) / 1e9;
-            fixedAccumulatorNs = 0;
+            droppedTime += double(fixedAccumulator) / kTicksPerSecond;
+            fixedAccumulator = 0;
             if (t.realTime - lastDropLog >= 1.0) {
                 Log::Warning("frame too long: dropped " + std::to_string(droppedTime) +
                              " s of physics time (at most 8 steps per frame)");
@@ -203,7 +205,7 @@ void World::RunFrame(double realDelta) {
             }
             break;
         }
-        fixedAccumulatorNs -= stepNs;
+        fixedAccumulator -= stepTicks;
         ++steps;
         t.fixedStepCount++;
         t.fixedTime += t.fixedDeltaTime;
@@ -225,7 +227,7 @@ void World::RunFrame(double realDelta) {
     // 4. Render, interpolating between the last two physics states.
     if (hooks.render) {
         double alpha =
-            stepNs > 0 ? double(std::max<std::int64_t>(fixedAccumulatorNs, 0)) / double(stepNs) : 0;
+            stepTicks > 0 ? double(std::max<std::int64_t>(fixedAccumulator, 0)) / double(stepTicks) : 0;
         hooks.render(float(std::clamp(alpha, 0.0, 1.0)));
     }
 

@@ -125,7 +125,7 @@ class World {
     std::vector<Ref<Component>> componentDestroyQueue;
     RoutineScheduler routines;
     Hooks hooks;
-    std::int64_t fixedAccumulatorNs = 0;
+    std::int64_t fixedAccumulator = 0;  // picoseconds of scaled time not yet stepped
     double droppedTime = 0;
     double lastDropLog = -10;
     int deferDepth = 0;
