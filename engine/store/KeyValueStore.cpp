@@ -213,8 +213,17 @@ bool KeyValueStore::Open(const fs::path& dbFile) {
     }
 
     std::string why;
+    bool hadLog = Exists(WithSuffix(dbFile, "-wal"));
+    bool hadShm = Exists(WithSuffix(dbFile, "-shm"));
     OpenResult result = OpenWritable(why);
     if (result == OpenResult::Damaged) {
+        // Reading the file made SQLite create its log files; they hold nothing of the player's.
+        if (!hadLog) {
+            fs::remove(WithSuffix(dbFile, "-wal"), ec);
+        }
+        if (!hadShm) {
+            fs::remove(WithSuffix(dbFile, "-shm"), ec);
+        }
         std::string moveError;
         fs::path moved = MoveAside(dbFile, moveError);
         if (moved.empty()) {
@@ -273,18 +282,28 @@ KeyValueStore::OpenResult KeyValueStore::OpenWritable(std::string& why) {
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    // Both settings belong to the connection, not the file, so every open sets them again.
-    std::vector<std::string> mode;
-    rc = Run(db, "PRAGMA journal_mode=WAL", why, &mode);
-    if (rc == SQLITE_OK && (mode.empty() || mode[0] != "wal")) {
-        why = "the journal cannot be switched to write-ahead logging";
-        rc = SQLITE_CANTOPEN;
+    // Judge the file before changing anything in it: switching the journal mode rewrites the header
+    // of a file that is not yet in write-ahead mode, and a file about to be moved aside must keep
+    // its bytes.
+    bool damaged = false;
+    rc = QuickCheck(db, why, damaged);
+    if (rc == SQLITE_OK) {
+        rc = CheckShape(why, damaged);
     }
-    if (rc == SQLITE_OK)
+    // Both settings belong to the connection, not the file, so every open sets them again.
+    if (rc == SQLITE_OK) {
+        std::vector<std::string> mode;
+        rc = Run(db, "PRAGMA journal_mode=WAL", why, &mode);
+        if (rc == SQLITE_OK && (mode.empty() || mode[0] != "wal")) {
+            why = "the journal cannot be switched to write-ahead logging";
+            rc = SQLITE_CANTOPEN;
+        }
+        damaged = IsDamage(rc);
+    }
+    if (rc == SQLITE_OK) {
         rc = Run(db, "PRAGMA synchronous=NORMAL", why);
-    bool damaged = IsDamage(rc);
-    if (rc == SQLITE_OK)
-        rc = QuickCheck(db, why, damaged);
+        damaged = IsDamage(rc);
+    }
     if (rc == SQLITE_OK) {
         rc = Run(db,
                  "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -292,8 +311,9 @@ KeyValueStore::OpenResult KeyValueStore::OpenWritable(std::string& why) {
                  why);
         damaged = IsDamage(rc);
     }
-    if (rc == SQLITE_OK && !PrepareAndLoad(why, damaged))
+    if (rc == SQLITE_OK && !PrepareAndLoad(why, damaged)) {
         rc = SQLITE_ERROR;
+    }
     if (rc != SQLITE_OK) {
         values.clear();
         CloseConnection(damaged);
@@ -315,6 +335,9 @@ bool KeyValueStore::LoadReadOnly(std::string& why) {
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyTimeoutMs);
             rc = QuickCheck(db, why, damaged);
+            if (rc == SQLITE_OK) {
+                rc = CheckShape(why, damaged);
+            }
         } else {
             why = ErrorText(db, rc);
         }
@@ -329,10 +352,28 @@ bool KeyValueStore::LoadReadOnly(std::string& why) {
     return false;
 }
 
+int KeyValueStore::CheckShape(std::string& why, bool& damaged) {
+    std::vector<std::string> found;
+    int rc = Run(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", why, &found);
+    damaged = IsDamage(rc);
+    if (rc != SQLITE_OK || found.empty()) {
+        return rc;
+    }
+    sqlite3_stmt* probe = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, tvalue FROM kv", -1, &probe, nullptr);
+    if (rc != SQLITE_OK) {
+        why = ErrorText(db, rc);
+        // A table "kv" of another shape: not a profile of this game.
+        damaged = true;
+        return SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(probe);
+    return SQLITE_OK;
+}
+
 bool KeyValueStore::PrepareAndLoad(std::string& why, bool& damaged) {
     damaged = false;
-    bool writable = !sqlite3_db_readonly(db, "main");
-    if (!writable) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
         // A read-only file may be a profile that never got its table (created, then the disk filled).
         std::vector<std::string> found;
         int rc = Run(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", why, &found);
@@ -340,8 +381,9 @@ bool KeyValueStore::PrepareAndLoad(std::string& why, bool& damaged) {
             damaged = IsDamage(rc);
             return false;
         }
-        if (found.empty())
+        if (found.empty()) {
             return true;
+        }
     } else {
         const char* upsertSql =
             "INSERT INTO kv(key, kind, ivalue, tvalue) VALUES(?1, ?2, ?3, ?4) "
@@ -350,8 +392,7 @@ bool KeyValueStore::PrepareAndLoad(std::string& why, bool& damaged) {
         int rc = sqlite3_prepare_v3(db, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
         if (rc != SQLITE_OK) {
             why = ErrorText(db, rc);
-            // A table "kv" of another shape is not a profile of this game.
-            damaged = IsDamage(rc) || Primary(rc) == SQLITE_ERROR;
+            damaged = IsDamage(rc);
             return false;
         }
     }
@@ -360,7 +401,7 @@ bool KeyValueStore::PrepareAndLoad(std::string& why, bool& damaged) {
     int rc = sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, tvalue FROM kv", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         why = ErrorText(db, rc);
-        damaged = IsDamage(rc) || Primary(rc) == SQLITE_ERROR;
+        damaged = IsDamage(rc);
         return false;
     }
     int unknown = 0;

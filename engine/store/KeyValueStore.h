@@ -115,6 +115,7 @@ class KeyValueStore {
 
     OpenResult OpenWritable(std::string& why);
     bool LoadReadOnly(std::string& why);
+    int CheckShape(std::string& why, bool& damaged);
     bool PrepareAndLoad(std::string& why, bool& damaged);
     bool WriteRow(const std::string& key, const Value& value, int& rc, std::string& why);
     void Store(std::string_view key, Value value);
