@@ -48,7 +48,9 @@ bool SdlWindowBackend::Init(const AppConfig& config) {
     // Our own SIGINT/SIGTERM handling turns signals into one quit event for either backend.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
+        const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        Log::Error(std::string("SDL video could not start (driver ") +
+                   (wanted != nullptr ? wanted : "default") + "): " + SDL_GetError());
         return false;
     }
     videoStarted = true;
