@@ -17,6 +17,9 @@ namespace qv {
 /// A routine belongs to the component that started it and dies with it, and with its object's
 /// deactivation. Trap: a routine's locals die with it; never capture a routine's locals by
 /// reference in something that outlives it.
+/// Trap (GCC 12): an awaitable built inside the co_await expression whose members own
+/// non-trivial captures (e.g. `co_await Until{[f = std::move(fn)] {...}}`) is destroyed twice;
+/// build such an awaitable as a named local first and co_await the local.
 class Routine {
   public:
     struct promise_type;

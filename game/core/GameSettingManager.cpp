@@ -1,0 +1,21 @@
+#include "game/core/GameSettingManager.h"
+
+namespace quorvex {
+
+void GameSettingManager::DescribeFields(qv::FieldTableBuilder<GameSettingManager>& b) {
+    b.Name("GameSettingManager")
+        .Field("useCustomMap", &GameSettingManager::useCustomMap)
+        .Field("CustomMapName", &GameSettingManager::CustomMapName)
+        .Field("useProps", &GameSettingManager::useProps)
+        .Field("showEliminatePlayer", &GameSettingManager::showEliminatePlayer)
+        .Field("showTutorial", &GameSettingManager::showTutorial)
+        .Field("isOnePlayer", &GameSettingManager::isOnePlayer)
+        .Field("TestBonusLevel", &GameSettingManager::TestBonusLevel)
+        .Field("BonusModeFrequency", &GameSettingManager::BonusModeFrequency)
+        .Field("LapCountOnBonus", &GameSettingManager::LapCountOnBonus)
+        .Field("TestAI", &GameSettingManager::TestAI)
+        .Field("TestAllAI", &GameSettingManager::TestAllAI)
+        .Field("ShowKey", &GameSettingManager::ShowKey);
+}
+
+}  // namespace quorvex
