@@ -1,0 +1,282 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+namespace quorvex {
+
+/// Everything the game remembers between runs: coins, selected and owned items, season progress,
+/// reward counters, keys, settings and one-time flags. The only code that reads or writes the
+/// progress store (qv::KeyValueStore::Main()); static, never instantiated. Main thread only.
+///
+/// Cached keys are read from the store once per run (an integer cache holds −1 and a text cache
+/// the empty text while unread) and every change is written through at once, so a completed
+/// setter survives the process being killed. Uncached keys go to the store on every call. The
+/// store supplies the default for every absent key, so no getter fails.
+///
+/// Trap: an integer key that holds −1 in the store looks unread and is read again on each get.
+class PlayerPrefsManager {
+  public:
+    PlayerPrefsManager() = delete;
+
+    // ---- public cache fields (other classes read these directly) ----
+
+    /// Cache of "Tips" (−1 = unread). 1 = the menu may point at the shop because coins were earned.
+    static inline int TipsValue = -1;
+    /// Cache of "BounsTimes" (−1 = unread): daily bonuses collected.
+    static inline int BounsTimes = -1;
+    /// Cache of "BonusFirstCheck" (−1 = unread): the daily bonus's start-up counter.
+    static inline int BonusFirstCheck = -1;
+    /// Cache of "BounsDayString" (empty = unread): day number of the last collected daily bonus.
+    static inline std::string BounsDay;
+    /// Declared for the background choice; no operation uses it.
+    static inline std::string CurBg;
+
+    // ---- coins and the shop hint ----
+
+    /// The coin balance ("CoinCount", default 0).
+    static int GetCoin();
+    /// Adds `value` coins (negative spends). When `value` > 0 and `showtips`, sets the shop hint
+    /// first. A change that would leave the balance negative (or beyond the int range) changes
+    /// nothing: there is no partial payment.
+    static void AddCoin(int value, bool showtips);
+    /// The shop hint ("Tips", default 0): 1 = the menu may point at the shop.
+    static int GetShowTips();
+    /// Sets the shop hint; writes only when it changes.
+    static void SetShowTips(int tip);
+
+    // ---- season position ----
+
+    /// Current season, counting from 1 ("CurSeason", default 1).
+    static int GetCurSeason();
+    /// Sets the current season; writes only when it differs from the cache (so the first call of a
+    /// run always writes).
+    static void SetCurSeason(int value);
+    /// Current stage within the season, counting from 0 ("CurrentStage", default 0).
+    static int GetCurStage();
+    /// Sets the current stage; writes only when it changes.
+    static void SetCurStage(int value);
+
+    // ---- one-time flags ----
+
+    /// 1 once the rating prompt has been shown ("RateState", default 0).
+    static int GetRateState();
+    /// Marks the rating prompt as shown; always writes 1.
+    static void SetRateState();
+    /// 1 after the first lost elimination race ("FirstLose", default 0).
+    static int GetFirstLose();
+    /// Sets "FirstLose" to 1 (writes only while the cache is not 1).
+    static void SetFirstLose();
+    /// 1 after the player first started a race from the menu ("TutorialTapStart", default 0).
+    static int GetTutorialStartTapFlag();
+    /// Sets "TutorialTapStart" to 1 (writes only while the cache is not 1).
+    static void SetTutorialStartTapFlag();
+    /// 1 once the tutorial level has been finished ("Toturial", default 0; uncached).
+    static int GetTutorialFlag();
+    /// Writes 1 to "Toturial".
+    static void SetToturialFinish();
+
+    // ---- video coins ----
+
+    /// Rewarded videos for coins still allowed on the day in "VideoCoinDay" ("VideoCoinTimes", default 0).
+    static int GetVideoCoinTimes();
+    /// Sets "VideoCoinTimes"; writes only when it changes.
+    static void SetVideoCoinTimes(int value);
+    /// Day number (see TodayDayNumber) to which "VideoCoinTimes" belongs ("VideoCoinDay", default "0").
+    static std::string GetVideoCoinDay();
+    /// Sets "VideoCoinDay"; writes only when the text changes.
+    static void SetVideoCoinday(const std::string& value);
+
+    // ---- opponent difficulty ----
+
+    /// Opponent difficulty level ("CurrentAILevel", default 30). The stored value is clamped to
+    /// 10..90 when first read; after a write the written value is returned as written.
+    static int GetCurrentAILevel();
+    /// Clamps `value` to 10..100, caches it and writes it, always. (A value above 90 therefore reads
+    /// back as written in this run and as 90 after a restart.)
+    static void SetCurrentAILevel(int value);
+
+    // ---- daily bonus ----
+
+    /// Daily bonuses collected ("BounsTimes", default 0).
+    static int GetBounsTimes();
+    /// Sets "BounsTimes"; writes only when it changes.
+    static void SetBounsTimes(int value);
+    /// True after six collections (GetBounsTimes() > 5).
+    static bool IsFinishBouns();
+    /// Start-up counter of the daily bonus ("BonusFirstCheck", default 0).
+    static int GetBonusFirstCheck();
+    /// Sets "BonusFirstCheck"; writes only when it changes.
+    static void SetBonusFirstCheck(int value);
+    /// Day number of the last collected daily bonus ("BounsDayString", default "0").
+    static std::string GetBounsDay();
+    /// Sets "BounsDayString"; writes only when the text changes.
+    static void SetBounsday(const std::string& value);
+
+    // ---- level-reward bar ----
+
+    /// Fill of the level-reward bar in percent ("LevelRewardProgress", default 0).
+    static int GetLevelRewardProgress();
+    /// Sets "LevelRewardProgress"; writes only when it changes.
+    static void SetLevelRewardProgress(int value);
+    /// Row of the bike reward table the bar leads to ("TargetrRewardIndex", default 0).
+    static int GetTargetrRewardIndex();
+    /// Sets "TargetrRewardIndex"; writes only when it changes.
+    static void SetTargetrRewardIndex(int value);
+    /// Number of bars filled so far ("GetLevelRewardNum", default 0).
+    static int GetGetLevelRewardNum();
+    /// Sets "GetLevelRewardNum"; writes only when it changes.
+    static void SetGetLevelRewardNum(int value);
+    /// Races that have added to the current bar ("LevelRewardSubTimes", default 0).
+    static int GetCurlevelRewardSubTimes();
+    /// Sets "LevelRewardSubTimes"; writes only when it changes.
+    static void SetCurLevelRewardSubTimes(int value);
+    /// Highest stage code (season × 10 + stage) that has added to the bar ("MaxLevelRewardNum", default 0).
+    static int GetMaxLevelRewardNum();
+    /// Sets "MaxLevelRewardNum"; writes only when it changes.
+    static void SetMaxLevelRewardNum(int value);
+
+    // ---- gift box ----
+
+    /// Row of the box reward table the next gift box gives ("TargetBoxIndex", default 0).
+    static int GetTargetBoxIndex();
+    /// Sets "TargetBoxIndex"; writes only when it changes.
+    static void SetTargetrBoxIndex(int value);
+    /// Highest stage code at which a gift box was shown ("MaxLevelBoxRewardNum", default 0).
+    static int GetBoxMaxLevelRewardNum();
+    /// Sets "MaxLevelBoxRewardNum"; writes only when it changes.
+    static void SetBoxMaxLevelRewardNum(int value);
+
+    // ---- keys and the chest room ----
+
+    /// Keys held for the chest room ("KeyNum", default 0).
+    static int GetKeyNum();
+    /// Sets "KeyNum"; writes only when it changes.
+    static void SetKeyNum(int value);
+    /// Row of the skin reward table the chest room offers next ("TargetSkinIndex", default 0).
+    static int GetTargetSkinIndex();
+    /// Sets "TargetSkinIndex"; writes only when it changes.
+    static void SetTargetSkinIndex(int value);
+    /// Highest season whose keys have been set up ("KeyMaxLevel", default 0); never decreases.
+    static int GetKeyMaxLevel();
+    /// Raises "KeyMaxLevel" to `value`; does nothing unless `value` is greater than the stored level.
+    static void SetKeyMaxLevel(int value);
+    /// 1 when the key of `stage` (0 to 4) was taken in the current key season ("KeyState_" + stage,
+    /// default 0; uncached).
+    static int GetStageKey(int stage);
+    /// Writes `value` to "KeyState_" + stage.
+    static void SetStageKey(int stage, int value);
+    /// Sets the key state of stages 0 to 4 to 0 where it is not already 0. Other stages are untouched.
+    static void ClearKeyStage();
+
+    // ---- analytics marker ----
+
+    /// Highest stage code already reported to analytics ("FlurryMaxLevel", default 0).
+    static int GetFlurryMaxLevel();
+    /// Sets "FlurryMaxLevel"; writes only when it changes.
+    static void SetFlurryMaxLevel(int value);
+
+    // ---- player and selected items ----
+
+    /// The player's name ("yourName", default "Player").
+    static std::string GetPlayerName();
+    /// Sets the player's name; writes only when the text changes.
+    static void SetPlayerName(const std::string& newname);
+    /// ID of the selected character ("CurUsedPlayerSkin", default "1").
+    static std::string GetCurPlayerSkin();
+    /// Selects a character; writes only when the ID changes.
+    static void SetCurPlayerSkin(const std::string& value);
+    /// ID of the selected bike ("CurUsedBikeSkin", default "1").
+    static std::string GetCurBikeSkin();
+    /// Selects a bike; writes only when the ID changes.
+    static void SetCurBikeSkin(const std::string& value);
+    /// ID of the selected victory trick ("CurUseTrick", default "1").
+    static std::string GetCurTrick();
+    /// Selects a victory trick; writes only when the ID changes.
+    static void SetCurTrick(const std::string& value);
+
+    // ---- ownership (0 = locked, 1 = owned; item "1" of each kind is always owned) ----
+
+    /// 1 when character `id` is owned ("character_" + id, default 0). "1" is owned without a lookup.
+    static int GetCharacterState(const std::string& id);
+    /// Marks character `id` owned (writes 1, always) and reports the analytics event GetSkin.
+    static void SetCharacterState(const std::string& id);
+    /// 1 when bike `id` is owned ("bike_" + id, default 0). "1" is owned without a lookup.
+    static int GetBikeState(const std::string& id);
+    /// Marks bike `id` owned (writes 1, always) and reports the analytics event GetBike.
+    static void SetBikeState(const std::string& id);
+    /// 1 when trick `id` is owned ("tricks_" + id, default 0). "1" is owned without a lookup.
+    static int GetTricksState(const std::string& id);
+    /// Marks trick `id` owned (writes 1, always) and reports the analytics event GetTricks.
+    static void SetTricksState(const std::string& id);
+
+    // ---- settings (uncached) ----
+
+    /// 1 = sound effects on ("SoundState", default 1).
+    static int GetSoundState();
+    /// Writes "SoundState".
+    static void SetSoundState(int value);
+    /// 1 = music on ("MusicState", default 1).
+    static int GetMusicState();
+    /// Writes "MusicState".
+    static void SetMusicState(int value);
+
+    // ---- bonus levels (uncached) ----
+
+    /// Season number of the last bonus level started ("LastPlayedBonusLevelID", default 0).
+    static int GetLastPlayedBonusLevelID();
+    /// Writes "LastPlayedBonusLevelID".
+    static void SetLastPlayedBonusLevelID(int value);
+    /// 1 = the bonus result screen may still offer its one video ("BonusShowVideoPlayAgain", default 0).
+    static int GetBonusShowVideoPlayAgain();
+    /// Writes "BonusShowVideoPlayAgain".
+    static void SetBonusShowVideoPlayAgain(int value);
+
+    // ---- helpers ----
+
+    /// Flushes the store to disk (requested when the app gains or loses focus).
+    static void Save();
+
+    /// Today's day number: whole days from 1 January of year 1 (proleptic Gregorian) to the local
+    /// date, as decimal text without sign or leading zeros ("737424" on 1 January 2020).
+    static std::string TodayDayNumber();
+    /// The day number of a calendar date (same form as TodayDayNumber); "0" for an invalid date.
+    static std::string DayNumber(int year, unsigned month, unsigned day);
+
+    /// Puts every cache back to unread and empties the ownership dictionaries. Not used by the
+    /// game: it exists only so that tests, and code that reopens the store on another profile, start
+    /// from unread caches.
+    static void ResetCachesForTests();
+
+  private:
+    static inline int Coin = -1;
+    static inline int curSeason = -1;
+    static inline int curStage = -1;
+    static inline int HasRate = -1;
+    static inline int VideoCoinTimes = -1;
+    static inline int mCurrentAILevel = -1;
+    static inline int LevelRewardProgress = -1;
+    static inline int TargetrRewardIndex = -1;
+    static inline int GetLevelRewardNum = -1;
+    static inline int LevelRewardSubTimes = -1;
+    static inline int MaxLevelRewardNum = -1;
+    static inline int TargetBoxIndex = -1;
+    static inline int BoxMaxLevelRewardNum = -1;
+    static inline int KeyNum = -1;
+    static inline int TargetSkinIndex = -1;
+    static inline int KeyMaxLevel = -1;
+    static inline int FlurryMaxLevel = -1;
+    static inline int FirstLoseFlag = -1;
+    static inline int TutorialTapStart = -1;
+
+    static inline std::string PlayerName;
+    static inline std::string CurUsedPlayerSkin;
+    static inline std::string CurUsedBikeSkin;
+    static inline std::string CurUseTrick;
+    static inline std::string VideoCoinDay;
+
+    static inline std::unordered_map<std::string, int> CharacterStateDic;
+    static inline std::unordered_map<std::string, int> BikeStateDic;
+    static inline std::unordered_map<std::string, int> TricksStateDic;
+};
+
+}  // namespace quorvex
