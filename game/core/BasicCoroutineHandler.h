@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/assets/FieldTable.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "game/core/Delegates.h"
@@ -51,11 +50,6 @@ class BasicCoroutineHandler : public SceneSingleton<BasicCoroutineHandler> {
     /// false (or when it is empty), `onCompletedCallback` runs. Never completes in the calling
     /// frame, even when the condition is already false.
     qv::RoutineId WaitUntil(CustomWaitDelegate callback, Void_None_Delegate onCompletedCallback);
-
-    /// No designer-set fields; present so that scene templates can name the component.
-    static void DescribeFields(qv::FieldTableBuilder<BasicCoroutineHandler>& b) {
-        b.Name("BasicCoroutineHandler");
-    }
 
   private:
     qv::Routine UpdateWhileRoutine(CustomUpdateDelegate callback, Void_None_Delegate onCompletedCallback);
