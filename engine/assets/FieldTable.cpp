@@ -34,6 +34,8 @@ const char* FieldKindName(FieldKind kind) {
             return "reference";
         case FieldKind::ObjectRefList:
             return "reference list";
+        case FieldKind::Vec3List:
+            return "vec3 list";
     }
     return "?";
 }

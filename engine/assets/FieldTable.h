@@ -20,19 +20,20 @@ namespace qv {
 /// What a settable field holds. One table per type serves the template loader (JSON values)
 /// and the CSV loader (cell texts); see docs/templates.md.
 enum class FieldKind {
-    Int,           ///< int (32-bit)
-    Float,         ///< float
-    Bool,          ///< bool
-    Text,          ///< std::string (empty when unset)
-    OptionalText,  ///< std::optional<std::string>: "no text" is distinct from the empty text
-    Enum,          ///< an enum registered with DescribeEnum
-    Vec3,          ///< glm::vec3
-    Color,         ///< glm::vec4 (r, g, b, a in 0..1)
-    IntList,       ///< std::vector<int>
-    FloatList,     ///< std::vector<float>
-    TextList,      ///< std::vector<std::string>
-    ObjectRef,     ///< Ref<GameObject> or Ref<SomeComponent>: resolved by the template loader
-    ObjectRefList  ///< std::vector<Ref<...>>
+    Int,            ///< int (32-bit)
+    Float,          ///< float
+    Bool,           ///< bool
+    Text,           ///< std::string (empty when unset)
+    OptionalText,   ///< std::optional<std::string>: "no text" is distinct from the empty text
+    Enum,           ///< an enum registered with DescribeEnum
+    Vec3,           ///< glm::vec3
+    Color,          ///< glm::vec4 (r, g, b, a in 0..1)
+    IntList,        ///< std::vector<int>
+    FloatList,      ///< std::vector<float>
+    TextList,       ///< std::vector<std::string>
+    ObjectRef,      ///< Ref<GameObject> or Ref<SomeComponent>: resolved by the template loader
+    ObjectRefList,  ///< std::vector<Ref<...>>
+    Vec3List        ///< std::vector<glm::vec3> (authored point paths)
 };
 
 /// Human-readable kind name, for log lines ("int", "float", ...).
@@ -52,7 +53,8 @@ struct EnumInfo {
 /// A value on its way into or out of a field. Integers travel as int64 so that range checks
 /// happen in the setter, not in the parser.
 using FieldValue = std::variant<std::monostate, std::int64_t, double, bool, std::string, glm::vec3, glm::vec4,
-                                std::vector<std::int64_t>, std::vector<double>, std::vector<std::string>>;
+                                std::vector<std::int64_t>, std::vector<double>, std::vector<std::string>,
+                                std::vector<glm::vec3>>;
 
 /// One settable field of a type.
 struct FieldInfo {
@@ -320,6 +322,20 @@ void FieldTableBuilder<T>::Describe(FieldInfo& f, M C::*member) {
             std::vector<double> out(cself(o).begin(), cself(o).end());
             return FieldValue(std::move(out));
         };
+    } else if constexpr (std::is_same_v<M, std::vector<glm::vec3>>) {
+        f.kind = FieldKind::Vec3List;
+        f.set = [self](void* o, const FieldValue& v) {
+            const auto* x = std::get_if<std::vector<glm::vec3>>(&v);
+            if (!x)
+                return false;
+            for (const glm::vec3& p : *x)
+                for (int i = 0; i < 3; ++i)
+                    if (!(p[i] > -3.0e38f && p[i] < 3.0e38f))
+                        return false;
+            self(o) = *x;
+            return true;
+        };
+        f.get = [cself](const void* o) { return FieldValue(cself(o)); };
     } else if constexpr (std::is_same_v<M, std::vector<std::string>>) {
         f.kind = FieldKind::TextList;
         f.set = [self](void* o, const FieldValue& v) {
