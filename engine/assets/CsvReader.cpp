@@ -35,8 +35,9 @@ CsvReader::CsvReader(std::string_view text, std::string name)
           std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
           std::move(name)) {}
 
-std::string CsvReader::Where() const {
-    return (sourceName.empty() ? std::string("CSV data") : sourceName) + " line " + std::to_string(line);
+std::string CsvReader::Where(int lineNumber) const {
+    return (sourceName.empty() ? std::string("CSV data") : sourceName) + " line " +
+           std::to_string(lineNumber);
 }
 
 void CsvReader::CountLineBreak(std::size_t at) {
@@ -59,7 +60,7 @@ void CsvReader::DecodeInto(const std::uint8_t* p, const std::uint8_t* end, std::
         std::uint8_t b = *p;
         if (b == 0) {
             if (nulBytes++ == 0)
-                Log::Warning("NUL bytes in " + Where() + " (dropped)");
+                Log::Warning("NUL bytes in " + Where(line) + " (dropped)");
             ++p;
             continue;
         }
@@ -98,7 +99,7 @@ void CsvReader::DecodeInto(const std::uint8_t* p, const std::uint8_t* end, std::
             out.append(reinterpret_cast<const char*>(p), std::size_t(s - p));
         } else {
             if (invalidUtf8++ == 0)
-                Log::Warning("invalid UTF-8 in " + Where() + " (replaced with U+FFFD)");
+                Log::Warning("invalid UTF-8 in " + Where(line) + " (replaced with U+FFFD)");
             out.append(kReplacement);
         }
         p = s;
@@ -113,6 +114,7 @@ bool CsvReader::ReadLine(std::string& out) {
     const std::uint8_t* e = begin;
     while (e < end && *e != '\n' && *e != '\r')
         ++e;
+    bufferLine = line;
     DecodeInto(begin, e, out);
     ReplaceEscapedNewlines(out);
     std::size_t stop = std::size_t(e - data.data());
@@ -187,7 +189,8 @@ bool CsvReader::ReadRow(std::vector<std::string>& cells) {
                 cell.clear();
                 ++i;
             } else if (strayQuotes++ == 0) {
-                Log::Warning("text after a closing quote in " + Where() + " (kept in the same cell)");
+                Log::Warning("text after a closing quote in " + Where(bufferLine) +
+                             " (kept in the same cell)");
             }
             break;
         }

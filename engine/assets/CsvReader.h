@@ -64,13 +64,14 @@ class CsvReader {
     bool ReadLine(std::string& line);
     void DecodeInto(const std::uint8_t* begin, const std::uint8_t* end, std::string& out);
     void CountLineBreak(std::size_t at);
-    std::string Where() const;
+    std::string Where(int lineNumber) const;
 
     std::span<const std::uint8_t> data;
     std::string sourceName;
     std::size_t pos = 0;
     int line = 1;  // physical line of `pos`
     int rowLine = 0;
+    int bufferLine = 0;  // physical line held in lineBuffer
     int invalidUtf8 = 0;
     int nulBytes = 0;
     int strayQuotes = 0;
