@@ -114,13 +114,20 @@ TEST_F(HeadlessBackendTest, LosingFocusReleasesAHeldPointer) {
 }
 
 TEST_F(HeadlessBackendTest, SignalsBecomeOneQuitEvent) {
-    for (int sig : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(sig);
+    struct Case {
+        int signal;
+        bool alsoQuitFromElsewhere;
+    };
+    for (const Case c : std::vector<Case>{{SIGINT, false}, {SIGTERM, false}, {SIGTERM, true}}) {
+        SCOPED_TRACE(std::to_string(c.signal) + (c.alsoQuitFromElsewhere ? " with another quit" : ""));
+        // A fresh Init for each: a second signal after the first would end the process by design.
         backend.Shutdown();
         ASSERT_TRUE(backend.Init(AppConfig{}));
         ASSERT_TRUE(QuitSignal::IsInstalled());
-        std::raise(sig);
-        backend.InjectEvent({Kind::QuitRequested, {}});  // and a quit from elsewhere in the same frame
+        std::raise(c.signal);
+        if (c.alsoQuitFromElsewhere) {
+            backend.InjectEvent({Kind::QuitRequested, {}});
+        }
         backend.PollEvents(events);
         EXPECT_EQ(Kinds(events), (std::vector<Kind>{Kind::FocusGained, Kind::QuitRequested}));
         backend.PollEvents(events);
