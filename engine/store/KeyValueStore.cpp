@@ -58,8 +58,12 @@ int Run(sqlite3* db, const char* sql, std::string& why, std::vector<std::string>
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Built by appending: GCC 12 at -O3 reports a false -Wrestrict for "literal" + std::string.
 std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string out = "\"";
+    out += path.string();
+    out += '"';
+    return out;
 }
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
@@ -89,7 +93,13 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
     static const char* const kCompanions[] = {"-wal", "-shm"};
     std::string stamp = LocalStamp();
     for (int n = 0; n < 1000; ++n) {
-        fs::path target = WithSuffix(file, ".damaged-" + stamp + (n == 0 ? "" : "-" + std::to_string(n)));
+        std::string suffix = ".damaged-";
+        suffix += stamp;
+        if (n > 0) {
+            suffix += '-';
+            suffix += std::to_string(n);
+        }
+        fs::path target = WithSuffix(file, suffix);
         if (Exists(target) || Exists(WithSuffix(target, "-wal")) || Exists(WithSuffix(target, "-shm"))) {
             continue;
         }
