@@ -152,14 +152,17 @@ TEST_F(PlatformTest, ReplacingTheHandlerOnlyTheNewOneHearsAndAHandlerMayClearIts
     Platform::Instance();
     std::vector<std::string> heard;
     Platform::OnVideoAdsFinished = [&](bool) { heard.push_back("first screen"); };
-    Platform::OnVideoAdsFinished = [&](bool c) {
+    // The screen's state lives in the handler (large enough to be held on the heap, so that a
+    // sanitizer build sees any use after the handler is dropped).
+    std::string screen = "second screen, with a name long enough to leave any small buffer";
+    Platform::OnVideoAdsFinished = [&heard, screen](bool c) {
         heard.push_back(c ? "second screen: done" : "second screen: skipped");
         Platform::OnVideoAdsFinished = nullptr;  // the running function object must survive this
-        heard.push_back("still running");
+        heard.push_back("still running in " + screen.substr(0, 13));
     };
     bridge->Fire("VideoAdsSkipCallBack", "t");
     bridge->Fire("VideoAdsClosedCallBack", "t");
-    EXPECT_EQ(heard, (std::vector<std::string>{"second screen: skipped", "still running"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"second screen: skipped", "still running in second screen"}));
     EXPECT_EQ(bridge->Events().size(), 2u);
 }
 
