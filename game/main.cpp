@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "game/core/GameApp.h"
+
+int main(int argc, char** argv) {
+    return quorvex::GameApp::Main(argc, argv);
+}

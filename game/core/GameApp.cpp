@@ -1,0 +1,127 @@
+#include "game/core/GameApp.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "engine/app/AppBackend.h"
+#include "engine/app/AppFrameBridge.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/BasicCoroutineHandler.h"
+#include "game/core/GameInit.h"
+#include "game/core/GameSettingManager.h"
+#include "game/data/ProfileDumper.h"
+#include "game/data/TableDumper.h"
+#include "game/platform/DesktopBridge.h"
+#include "game/platform/Platform.h"
+
+namespace quorvex {
+
+namespace {
+std::filesystem::path ProfileFolder(const LaunchOptions& o) {
+    return o.profileDir ? std::filesystem::path(*o.profileDir) : qv::KeyValueStore::DefaultProfileFolder();
+}
+}  // namespace
+
+int GameApp::Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = LaunchOptions::Parse(args, error);
+    if (!options) {
+        std::cerr << "quorvex: " << error << "\n" << LaunchOptions::Usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << LaunchOptions::Usage();
+        return 0;
+    }
+    if (options->logJson)
+        qv::Log::SetJsonOutput(true);
+    if (options->assetsDir)
+        qv::Resources::SetRoot(*options->assetsDir);
+
+    if (options->dumpTable) {
+        std::optional<std::filesystem::path> file;
+        if (options->file)
+            file = *options->file;
+        return TableDumper::Run(*options->dumpTable, file, std::cout);
+    }
+    if (options->showProfile)
+        return ProfileDumper::ShowProfile(ProfileFolder(*options), std::cout);
+    return RunGame(*options);
+}
+
+int GameApp::RunGame(const LaunchOptions& options) {
+    RegisterComponents();
+    qv::Random::InitState(options.seed
+                              ? *options.seed
+                              : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    // Progress first: everything after this may read or write it.
+    std::filesystem::path profile = ProfileFolder(options);
+    qv::KeyValueStore& store = qv::KeyValueStore::Main();
+    store.Open(qv::KeyValueStore::ProfileFileIn(profile));
+
+    DesktopBridge::Settings bridgeSettings = DesktopBridge::LoadSettings(profile);
+    DesktopBridge::ApplyCommandLine(bridgeSettings, options.bridgeArgs);
+    Platform::SetCurrentBridge(std::make_shared<DesktopBridge>(profile, bridgeSettings));
+
+    qv::AppConfig config;
+    config.headless = options.headless;
+    std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
+    const bool headless = backend->IsHeadless();
+
+    int exitCode = 0;
+    {
+        qv::World world;
+        qv::AppFrameBridge frameBridge(world, *backend);
+        if (!qv::SceneLoader::LoadScene(world, "Scenes/Loading", 0))
+            exitCode = 1;
+
+        // Headless frames have a fixed length so that a seed replays the same run; windowed frames
+        // take the wall clock. Without --frames, frames are paced to real time at 60 per second.
+        const double fixedFrame = 1.0 / 60.0;
+        const bool paced = !options.frames;
+        auto last = std::chrono::steady_clock::now();
+        std::int64_t frame = 0;
+        while (exitCode == 0 && !frameBridge.QuitRequested()) {
+            if (options.frames && frame >= *options.frames)
+                break;
+            auto now = std::chrono::steady_clock::now();
+            double wall = std::chrono::duration<double>(now - last).count();
+            last = now;
+            world.RunFrame(headless ? fixedFrame : wall);
+            ++frame;
+            if (paced) {
+                auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(fixedFrame));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        world.BroadcastQuit();
+        world.RunFrame(0);  // lets quit handling (deferred destruction) finish
+        store.Save();
+    }
+    backend->Shutdown();
+    store.Close();
+    return exitCode;
+}
+
+void GameApp::RegisterComponents() {
+    // Every type a template may name. Later folders add their lines here as they grow.
+    // core
+    qv::ComponentRegistry::Register<GameInit>();
+    qv::ComponentRegistry::Register<GameSettingManager>();
+    qv::ComponentRegistry::Register<BasicCoroutineHandler>();
+    // platform
+    qv::ComponentRegistry::Register<Platform>();
+}
+
+}  // namespace quorvex

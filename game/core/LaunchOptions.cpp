@@ -1,0 +1,94 @@
+#include "game/core/LaunchOptions.h"
+
+#include <functional>
+#include <map>
+
+#include "engine/assets/FieldTable.h"
+
+namespace quorvex {
+
+const char* LaunchOptions::Usage() {
+    return "usage: quorvex [--headless] [--frames N] [--seed S] [--profile DIR] [--log-json]\n"
+           "               [--race LEVEL] [--autoplay] [--races N] [--skill H] [--screenshot FILE]\n"
+           "               [--bridge KEY=VALUE]... [--assets DIR]\n"
+           "       quorvex --dump-table NAME [--file PATH]\n"
+           "       quorvex --profile DIR --show-profile\n";
+}
+
+std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    LaunchOptions o;
+    using Setter = std::function<bool(const std::string&)>;
+    auto integer = [](auto& target, std::int64_t lo, std::int64_t hi) {
+        return Setter([&target, lo, hi](const std::string& v) {
+            auto n = qv::ParseInteger(v);
+            if (!n || *n < lo || *n > hi)
+                return false;
+            target = static_cast<std::remove_reference_t<decltype(*target)>>(*n);
+            return true;
+        });
+    };
+    auto text = [](std::optional<std::string>& target) {
+        return Setter([&target](const std::string& v) {
+            if (v.empty())
+                return false;
+            target = v;
+            return true;
+        });
+    };
+    const std::map<std::string, Setter> withValue = {
+        {"--frames", integer(o.frames, 0, INT64_MAX / 2)},
+        {"--seed", Setter([&o](const std::string& v) {
+             auto n = qv::ParseInteger(v);
+             if (!n || *n < 0)
+                 return false;
+             o.seed = std::uint64_t(*n);
+             return true;
+         })},
+        {"--profile", text(o.profileDir)},
+        {"--dump-table", text(o.dumpTable)},
+        {"--file", text(o.file)},
+        {"--assets", text(o.assetsDir)},
+        {"--race", text(o.race)},
+        {"--races", integer(o.races, 1, 100000)},
+        {"--skill", integer(o.skill, 0, 100)},
+        {"--screenshot", text(o.screenshot)},
+        {"--bridge", Setter([&o](const std::string& v) {
+             if (v.find('=') == std::string::npos || v.front() == '=')
+                 return false;
+             o.bridgeArgs.push_back("--bridge");
+             o.bridgeArgs.push_back(v);
+             return true;
+         })},
+    };
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--log-json", &o.logJson}, {"--show-profile", &o.showProfile},
+        {"--autoplay", &o.autoplay}, {"--help", &o.help},        {"-h", &o.help}};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (auto f = flags.find(a); f != flags.end()) {
+            *f->second = true;
+            continue;
+        }
+        auto w = withValue.find(a);
+        if (w == withValue.end()) {
+            error = "unknown argument: " + a;
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        if (!w->second(v)) {
+            error = "bad value for " + a + ": " + v;
+            return std::nullopt;
+        }
+    }
+    if (o.file && !o.dumpTable) {
+        error = "--file goes with --dump-table";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,97 @@
+// Drives the real game binary in its tool and headless modes, as scripts and CI use it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+struct Result {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs the game binary with `args` (shell-quoted by the caller's fixed strings only).
+Result RunGame(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " " + std::string(QV_QUORVEX_BIN) + " " + args + " 2>/dev/null";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            lines.push_back(nlohmann::json::parse(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::filesystem::path FreshDir(const std::string& name) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("quorvex-cli-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+}  // namespace
+
+TEST(CommandLine, DumpTablePrintsEveryRecordThenTheLoaderLog) {
+    Result r = RunGame("--dump-table CharacterData");
+    ASSERT_EQ(r.exitCode, 0);
+    auto lines = JsonLines(r.out);
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[0]["ID"], "1");
+    for (const char* field :
+         {"ID", "m_Name", "m_Model", "m_Aiuse", "m_Icon", "m_Icon_lock", "random_sort", "m_Quality"})
+        EXPECT_TRUE(lines[0].contains(field)) << field;
+
+    // A missing file still exits 0; its warning comes as a log line.
+    std::filesystem::path missing = FreshDir("missing") / "none.csv";
+    r = RunGame("--dump-table BikeData --file " + missing.string());
+    EXPECT_EQ(r.exitCode, 0);
+    lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["log"], "warning");
+
+    EXPECT_EQ(RunGame("--dump-table NoSuchTable").exitCode, 2);
+}
+
+TEST(CommandLine, HeadlessFramesRunAndExitZeroAndTheProfileShowsWhatWasStored) {
+    std::filesystem::path profile = FreshDir("profile");
+    Result r =
+        RunGame("--headless --frames 240 --seed 3 --profile " + profile.string(), "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(profile / "profile.db")) << "the run opens its profile";
+    r = RunGame("--profile " + profile.string() + " --show-profile");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const auto& line : JsonLines(r.out)) {
+        EXPECT_TRUE(line.contains("key"));
+        EXPECT_TRUE(line.contains("value"));
+    }
+    std::filesystem::remove_all(profile);
+}
+
+TEST(CommandLine, BadArgumentsExitTwo) {
+    EXPECT_EQ(RunGame("--frames").exitCode, 2);
+    EXPECT_EQ(RunGame("--no-such-flag").exitCode, 2);
+}
