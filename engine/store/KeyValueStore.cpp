@@ -256,13 +256,14 @@ bool KeyValueStore::Open(const fs::path& dbFile) {
     }
 
     // The file cannot be written: still show the player the progress it holds, where possible.
-    std::string readWhy;
-    bool loaded = Exists(dbFile) && LoadReadOnly(readWhy);
-    isOpen = loaded;
-    Log::Warning("progress store: cannot write the profile " + Quoted(dbFile) + " (" + why + ")" +
-                 (loaded ? "; its progress was read, but"
-                         : (Exists(dbFile) ? "; it could not be read either (" + readWhy + "), and" : ";")) +
-                 " progress of this run is kept in memory only");
+    std::string outcome = "; progress of this run is kept in memory only";
+    if (Exists(dbFile)) {
+        std::string readWhy;
+        isOpen = LoadReadOnly(readWhy);
+        outcome = isOpen ? "; its progress was read, but progress of this run is kept in memory only"
+                         : "; it could not be read either (" + readWhy + "), and the game runs from memory";
+    }
+    Log::Warning("progress store: cannot write the profile " + Quoted(dbFile) + " (" + why + ")" + outcome);
     return false;
 }
 

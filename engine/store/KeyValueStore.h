@@ -22,6 +22,11 @@ namespace qv {
 /// and the game starts from defaults. Nothing here throws or crashes; every failure is one log
 /// warning per kind and the store keeps working from memory.
 ///
+/// File format (what a saved profile holds): one table
+/// `kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, tvalue TEXT)`,
+/// kind 0 = integer in ivalue, kind 1 = text in tvalue; write-ahead journal. Copy a live profile
+/// only with SQLite's `VACUUM INTO`; never delete its -wal file (that loses committed changes).
+///
 /// Main thread only. A store that was never opened works as a plain in-memory store.
 class KeyValueStore {
   public:
