@@ -167,7 +167,9 @@ void World::ForEachActive(Fn fn) {
     std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c && c->started && !c->destroying && c->enabled && c->gameObject->activeInHierarchy)
+        // onEnableCalled is exactly "active in the hierarchy and enabled" and lives in the component
+        // itself, so the loop does not have to touch every GameObject.
+        if (c && c->started && c->onEnableCalled && !c->destroying)
             fn(c);
     }
 }
