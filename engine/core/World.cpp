@@ -240,14 +240,26 @@ void World::RunFrame(double realDelta) {
     FlushDestroyed();
 }
 
+// App notices reach every active and enabled component, started or not: the focus gained at
+// start-up arrives in the first frame's input step, before the first Start calls.
+template <class Fn>
+void World::ForEachEnabled(Fn fn) {
+    std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->onEnableCalled && !c->destroying)
+            fn(c);
+    }
+}
+
 void World::BroadcastFocus(bool focused) {
-    ForEachActive([focused](Component* c) { c->OnApplicationFocus(focused); });
+    ForEachEnabled([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 void World::BroadcastPause(bool paused) {
-    ForEachActive([paused](Component* c) { c->OnApplicationPause(paused); });
+    ForEachEnabled([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 void World::BroadcastQuit() {
-    ForEachActive([](Component* c) { c->OnApplicationQuit(); });
+    ForEachEnabled([](Component* c) { c->OnApplicationQuit(); });
 }
 
 void World::UnloadScene(int id) {

@@ -70,7 +70,7 @@ class World {
         return out;
     }
 
-    /// Sends focus gained/lost to every active component.
+    /// Sends focus gained/lost to every active and enabled component (also those not started yet).
     void BroadcastFocus(bool focused);
     /// Sends pause/resume to every active component.
     void BroadcastPause(bool paused);
@@ -116,6 +116,8 @@ class World {
     void DestroyComponentNow(Component* c);
     template <class Fn>
     void ForEachActive(Fn fn);
+    template <class Fn>
+    void ForEachEnabled(Fn fn);
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // dispatch order; nulls are compacted at frame end

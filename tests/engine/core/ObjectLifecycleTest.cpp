@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -163,4 +164,22 @@ TEST(ObjectLifecycle, UnloadSceneKeepsPersistentRoots) {
     world.RunFrame(1.0 / 60);
     EXPECT_FALSE(gone);
     EXPECT_EQ(world.Objects().size(), 2u);
+}
+
+TEST(ObjectLifecycle, FocusReachesComponentsBeforeTheirFirstStart) {
+    struct Focus : qv::Component {
+        QV_COMPONENT(Focus)
+      public:
+        std::vector<int> seen;
+        void Start() override { seen.push_back(0); }
+        void OnApplicationFocus(bool f) override { seen.push_back(f ? 1 : -1); }
+    };
+    qv::World world;
+    auto* f = world.CreateObject("o")->AddComponent<Focus>();
+    world.GetHooks().pollInput = [&] {
+        if (qv::Time::FrameCount() == 1)
+            world.BroadcastFocus(true);
+    };
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(f->seen, (std::vector<int>{1, 0}));
 }
