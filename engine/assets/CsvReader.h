@@ -77,7 +77,6 @@ class CsvReader {
     int strayQuotes = 0;
     bool lostRow = false;
     std::string lineBuffer;
-    std::string cell;
 };
 
 }  // namespace qv
