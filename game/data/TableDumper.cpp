@@ -60,11 +60,7 @@ void Dump(const std::string& tableName, const std::optional<std::filesystem::pat
 }
 
 using DumpFn = void (*)(const std::string&, const std::optional<std::filesystem::path>&, std::ostream&);
-struct Entry {
-    const char* name;
-    DumpFn dump;
-};
-constexpr Entry kTables[] = {
+const std::pair<const char*, DumpFn> kTables[] = {
     {"CharacterData", &Dump<CharacterData>}, {"BikeData", &Dump<BikeData>},
     {"TricksData", &Dump<TricksData>},       {"BgData", &Dump<BgData>},
     {"LevelData", &Dump<LevelData>},         {"BikeRewardData", &Dump<BikeRewardData>},
@@ -77,11 +73,11 @@ int TableDumper::Run(const std::string& tableName, const std::optional<std::file
                      std::ostream& out) {
     DumpFn dump = nullptr;
     std::string known;
-    for (const Entry& e : kTables) {
-        if (tableName == e.name)
-            dump = e.dump;
+    for (const auto& [name, fn] : kTables) {
+        if (tableName == name)
+            dump = fn;
         known += known.empty() ? "" : ", ";
-        known += e.name;
+        known += name;
     }
     if (!dump) {
         WriteLine(out, Json{{"log", qv::Log::LevelName(qv::LogLevel::Error)},
