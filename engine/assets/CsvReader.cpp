@@ -155,8 +155,11 @@ bool CsvReader::ReadRow(std::vector<std::string>& cells) {
         const std::string& s = lineBuffer;
         if (!quoted) {
             for (;;) {
-                std::size_t stop = s.find_first_of(",\"", i);
-                if (stop == std::string::npos) {
+                // A plain loop: find_first_of calls memchr on the two-byte needle per byte.
+                std::size_t stop = i;
+                while (stop < s.size() && s[stop] != ',' && s[stop] != '"')
+                    ++stop;
+                if (stop == s.size()) {
                     cell->append(s, i, std::string::npos);
                     cells.resize(count);
                     return true;
