@@ -153,13 +153,16 @@ World::DeferActivation::~DeferActivation() {
 }
 
 void World::FlushDeferred() {
-    // Index loop: Awake of one component may add more (they are appended and run in turn).
-    for (std::size_t i = 0; i < deferred.size(); ++i) {
-        Component* c = deferred[i].Get();
-        if (c)
-            Activate(c);
+    // Take the batch out first: an Awake that opens its own DeferActivation (instantiating a
+    // template, say) flushes re-entrantly, and must then wake only what it deferred itself, not
+    // re-run this batch (OnEnable of the component still inside its Awake) or clear it.
+    while (!deferred.empty()) {
+        std::vector<Ref<Component>> batch = std::move(deferred);
+        deferred.clear();
+        for (const Ref<Component>& ref : batch)
+            if (Component* c = ref.Get())
+                Activate(c);
     }
-    deferred.clear();
 }
 
 template <class Fn>

@@ -136,6 +136,26 @@ TEST_F(TemplateFormatTest, AwakeSeesFieldsAndReferencesInCreationOrder) {
     EXPECT_EQ(HookLog(), expected);
 }
 
+// A component that instantiates a template from its Awake: the new objects wake inside that
+// call (as a direct instantiation does), and the caller's own OnEnable still follows its Awake.
+TEST_F(TemplateFormatTest, InstantiateFromAwake) {
+    auto tmpl = TemplateLoader::Parse(R"({"name": "Pool", "components": [
+        {"type": "TemplateTestSpawner", "fields": {"spawn": "Prefabs/Pieces/Ladder"}}],
+        "children": [{"name": "Sibling", "components": [{"type": "TemplateTestMarker"}]}]})",
+                                      "Pool");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* root = tmpl->Instantiate(*world);
+    ASSERT_NE(root, nullptr);
+    auto* spawner = root->GetComponent<TemplateTestSpawner>();
+    ASSERT_TRUE(spawner->spawned);
+    EXPECT_EQ(spawner->spawned->Parent(), root);
+    const std::vector<std::string> expected = {
+        "Awake:Pool",    "Awake:Ladder",    "OnEnable:Ladder", "Awake:Rung 1", "OnEnable:Rung 1",
+        "Awake:Rung 2",  "OnEnable:Rung 2", "Awake:Top",       "OnEnable:Top", "AwakeEnd:Pool",
+        "OnEnable:Pool", "Awake:Sibling",   "OnEnable:Sibling"};
+    EXPECT_EQ(HookLog(), expected);
+}
+
 TEST_F(TemplateFormatTest, CacheAndIndependentInstances) {
     auto a = TemplateLoader::Load("Prefabs/Pieces/Ladder");
     auto b = TemplateLoader::Load("Prefabs/Pieces/Ladder.json");

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "TemplateTestMarker.h"
+#include "TemplateTestSpawner.h"
 #include "TemplateTestSpecialMarker.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldTable.h"
@@ -82,9 +83,8 @@ class TemplateTestProbe : public Component {
 
 /// Registers the test components (harmless when repeated).
 inline void RegisterTemplateTestComponents() {
-    ComponentRegistry::Register<TemplateTestMarker>();
-    ComponentRegistry::Register<TemplateTestSpecialMarker>();
-    ComponentRegistry::Register<TemplateTestProbe>();
+    ComponentRegistry::RegisterAll<TemplateTestMarker, TemplateTestSpecialMarker, TemplateTestProbe,
+                                   TemplateTestSpawner>();
 }
 
 }  // namespace qv::test
