@@ -59,6 +59,14 @@ class ComponentRegistry {
         return Register(std::move(info));
     }
 
+    /// Registers several types at once (a folder's registration function in one line):
+    ///   qv::ComponentRegistry::RegisterAll<Ladder, Spinner, LevelFinish>();
+    /// Every type is tried; true when all of them registered.
+    template <class... Ts>
+    static bool RegisterAll() {
+        return (Register<Ts>() & ...);
+    }
+
     /// Registers a type described by hand (tests, generated types). Same rules as Register<T>();
     /// `info.name`, `info.create`, `info.fieldObject` and `info.fields` must all be set, else the
     /// entry is refused with an error line.
