@@ -35,13 +35,14 @@ int TemplateBuilder::Build(int maxObjects) {
         GameObject* under = nullptr;
         if (o.parent >= 0) {
             under = created[std::size_t(o.parent)].Get();
-            if (!under || under->IsDestroying())
+            if (!under)
                 continue;  // its parent went away while the build was spread over frames
         } else if (hadParent) {
             under = parent.Get();
-            if (!under || under->IsDestroying())
+            if (!under)
                 continue;
         }
+        // A parent that is being destroyed still takes children; they go with it at frame end.
         GameObject* go = world.CreateObject(o.name, under);
         created[std::size_t(index)] = Ref<GameObject>(go);
         ++made_now;

@@ -31,8 +31,9 @@ class TemplateBuilder {
     int Build(int maxObjects);
     /// True once every object was created (or skipped).
     bool Built() const { return next >= total; }
-    /// Objects created or skipped so far, and the total to create.
+    /// Objects created or skipped so far.
     int Done() const { return next; }
+    /// Objects one instance has in all.
     int Total() const { return total; }
 
     /// Points every reference field at its target. Call once, after Built and before activation,
