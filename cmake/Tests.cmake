@@ -18,5 +18,7 @@ foreach(dir ${test_dirs})
                                               QV_QUORVEX_BIN="$<TARGET_FILE:quorvex>")
   add_dependencies(${tname} quorvex)
   qv_warnings(${tname})
-  gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # One variable only: gtest_discover_tests splits a list given here. scripts/test.sh exports the
+  # rest (SDL_AUDIODRIVER=dummy).
+  gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy")
 endforeach()
