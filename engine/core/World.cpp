@@ -271,6 +271,13 @@ void World::UnloadScene(int id) {
             GameObject::Destroy(root);
 }
 
+void World::RetireComponent(Component* c) {
+    c->StopAllRoutines();
+    Deactivate(c);
+    if (c->awoken)
+        c->OnDestroy();
+}
+
 void World::FlushDestroyed() {
     // OnDestroy may destroy more; loop until nothing is left.
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
@@ -301,29 +308,16 @@ void World::FlushDestroyed() {
             }
         }
         // Hooks first, while every object still exists.
-        for (GameObject* o : order) {
+        for (GameObject* o : order)
             for (auto& c : o->components) {
-                c->StopAllRoutines();
-                if (c->onEnableCalled) {
-                    c->onEnableCalled = false;
-                    c->OnDisable();
-                }
-                if (c->awoken)
-                    c->OnDestroy();
+                RetireComponent(c.get());
                 deadComps.insert(c.get());
             }
-        }
         for (auto& ref : comps) {
             Component* c = ref.Get();
             if (!c || deadComps.count(c))
                 continue;
-            c->StopAllRoutines();
-            if (c->onEnableCalled) {
-                c->onEnableCalled = false;
-                c->OnDisable();
-            }
-            if (c->awoken)
-                c->OnDestroy();
+            RetireComponent(c);
             deadComps.insert(c);
         }
         if (deadComps.empty() && order.empty())

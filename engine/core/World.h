@@ -112,8 +112,7 @@ class World {
     void QueueStart(Component* c);
     void FlushStarts();
     void FlushDeferred();
-    void DestroyNow(GameObject* o);
-    void DestroyComponentNow(Component* c);
+    void RetireComponent(Component* c);  // routines stopped, OnDisable, OnDestroy: the last hooks
     template <class Fn>
     void ForEachActive(Fn fn);
     template <class Fn>
