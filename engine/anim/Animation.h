@@ -94,7 +94,8 @@ class Animation : public Component {
         float speed = 1.0f;
     };
     int Lookup(std::string_view clipName) const;
-    void ResetStates();
+    void WarnOnce(const std::string& key, const std::string& text) const;
+    void SendSample();
 
     std::shared_ptr<const AnimationClipSet> clips;
     std::vector<ClipState> states;
@@ -103,6 +104,7 @@ class Animation : public Component {
     std::vector<int> crossed;
     int playing = -1;
     int last = -1;
+    int changes = 0;  // grows with every Play of another clip, Stop and SetClips
     bool advancing = false;
     // designer fields
     std::string clipsPath;
