@@ -21,19 +21,6 @@ std::filesystem::path& RootStorage() {
     return root;
 }
 
-std::string Printable(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        if (static_cast<unsigned char>(c) < 32) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) {
@@ -66,7 +53,7 @@ bool Resources::IsSafeName(std::string_view name) {
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view name,
                                                         const std::vector<std::string>& extensions) {
     if (!IsSafeName(name)) {
-        Log::Warning("refused resource name outside the asset root: \"" + Printable(name) + "\"");
+        Log::Warning("refused resource name outside the asset root: \"" + Log::Printable(name) + "\"");
         return std::nullopt;
     }
     std::error_code ec;

@@ -29,26 +29,12 @@ LoaderState& S() {
     return state;
 }
 
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 32) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::shared_ptr<const Template> LoadResolved(const std::filesystem::path& file, const std::string& name,
                                              const std::string& where);
 
 std::shared_ptr<const Template> LoadNested(const std::string& name, const std::string& context) {
     LoaderState& s = S();
-    std::string shown = Printable(name);
+    std::string shown = Log::Printable(name);
     if (!Resources::IsSafeName(name)) {
         Log::Error(context + ": nested template name '" + shown + "' is refused (outside the asset root)");
         return nullptr;
@@ -133,7 +119,7 @@ std::shared_ptr<const Template> LoadResolved(const std::filesystem::path& file, 
 
 std::shared_ptr<const Template> TemplateLoader::Load(std::string_view resourcePath) {
     const std::string name(resourcePath);
-    const std::string shown = Printable(name);
+    const std::string shown = Log::Printable(name);
     if (!Resources::IsSafeName(name)) {
         Log::Error("Template '" + shown + "': refused resource name (outside the asset root)");
         return nullptr;
@@ -149,7 +135,7 @@ std::shared_ptr<const Template> TemplateLoader::Load(std::string_view resourcePa
 
 std::shared_ptr<const Template> TemplateLoader::Parse(std::string_view jsonText,
                                                       std::string_view sourceName) {
-    const std::string name = Printable(sourceName);
+    const std::string name = Log::Printable(sourceName);
     // Not a file: a key no resolved path can equal, so that it never matches a cycle check.
     return CompileText(jsonText, name, "\n" + name, "Template '" + name + "'");
 }
@@ -164,7 +150,7 @@ GameObject* TemplateLoader::Instantiate(World& world, std::string_view resourceP
 GameObject* TemplateLoader::Instantiate(std::string_view resourcePath, GameObject* parent) {
     World* world = parent ? &parent->GetWorld() : World::Active();
     if (!world) {
-        Log::Error("Template '" + Printable(resourcePath) + "': no active world to instantiate in");
+        Log::Error("Template '" + Log::Printable(resourcePath) + "': no active world to instantiate in");
         return nullptr;
     }
     return Instantiate(*world, resourcePath, parent);

@@ -61,6 +61,21 @@ void Log::Write(LogLevel level, std::string_view text) {
         fn(entry);
 }
 
+std::string Log::Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 32) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void Log::SetJsonOutput(bool json) {
     State().json = json;
 }

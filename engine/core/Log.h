@@ -35,6 +35,10 @@ class Log {
     /// True while stderr output is silenced.
     static bool IsQuiet();
 
+    /// `text` with control bytes (below 32) written as \xNN, for quoting outside input (resource
+    /// names, file names) in a log line without breaking the line.
+    static std::string Printable(std::string_view text);
+
     /// Name of a level as the JSON output spells it: "plain", "warning", "error".
     static const char* LevelName(LogLevel level);
 
