@@ -95,8 +95,8 @@ int Animator::Lookup(std::string_view name, AnimatorParameterType type, const ch
     }
     const AnimatorParameterType actual = controller->Parameters()[idx].type;
     if (actual != type) {
-        WarnOnce(key, "parameter '" + std::string(name) + "' is a " + AnimatorParameterTypeName(actual) +
-                          ", not a " + AnimatorParameterTypeName(type) + "; " + action + " ignored");
+        WarnOnce(key, "parameter '" + std::string(name) + "' is " + AnimatorParameterTypeName(actual) +
+                          ", not " + AnimatorParameterTypeName(type) + "; " + action + " ignored");
         return -1;
     }
     return idx;
