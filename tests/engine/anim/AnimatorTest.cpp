@@ -189,8 +189,9 @@ TEST_F(AnimatorTest, TransitionsFollowTheirConditions) {
         anim->Advance(0.01f);
         EXPECT_EQ(anim->CurrentStateName(), c.expected);
         EXPECT_EQ(anim->StateChangeCount() != before, c.restarted);
-        if (c.restarted)
+        if (c.restarted) {
             EXPECT_NEAR(anim->NormalizedTime(), 0.0f, 1e-6);
+        }
     }
 }
 

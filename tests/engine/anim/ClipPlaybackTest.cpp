@@ -16,8 +16,12 @@ using qv::WrapMode;
 
 std::vector<AnimationEvent> EventsAt(std::vector<float> times) {
     std::vector<AnimationEvent> out;
-    for (float t : times)
-        out.push_back({"e" + std::to_string(out.size()), t});
+    for (float t : times) {
+        AnimationEvent e;
+        e.function = "e" + std::to_string(out.size());
+        e.time = t;
+        out.push_back(e);
+    }
     return out;
 }
 
