@@ -1,0 +1,57 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "game/core/GameDefine.h"
+
+namespace quorvex {
+
+class PlayerController;
+class Level;
+class Key;
+
+/// What a racer asks of the race manager (GameManager implements it and installs itself with
+/// SetCurrent in its Awake, clearing it in OnDestroy). Every operation has a harmless default, which
+/// is what the racers get while no race manager is installed (tool runs, tests): one lap, an
+/// elimination race, no live-racer count, no key.
+class IRaceHost {
+  public:
+    virtual ~IRaceHost() = default;
+
+    /// The installed race manager, or the built-in defaults when none is installed. Never null.
+    static IRaceHost& Get();
+    /// Installs `host` (null: back to the defaults). The caller keeps ownership and must clear it
+    /// (SetCurrent(nullptr)) before `host` dies.
+    static void SetCurrent(IRaceHost* host);
+    /// The installed race manager, or null.
+    static IRaceHost* Current() { return current; }
+
+    /// Laps of the running race (GameManager.lapCount). Taps are refused once a racer has completed
+    /// this many; default 1.
+    virtual int LapCount() const { return 1; }
+    /// Mode of the race being prepared or run (GameManager.curGameMode); default battleRoyale.
+    virtual GameDefine::GameMode CurGameMode() const { return GameDefine::GameMode::battleRoyale; }
+    /// Racers still in the race (GameManager.GetLivePlayerCount); the one ranked at this number
+    /// wears the skull. Default 0 (no skull).
+    virtual int GetLivePlayerCount() const { return 0; }
+    /// The human racer touched the level's key during its last lap (GameManager.EatKey). Default:
+    /// nothing.
+    virtual void EatKey(PlayerController& player, Key* key) {
+        (void)player;
+        (void)key;
+    }
+    /// The human racer has started its last lap of an elimination race: show the key
+    /// (GameManager.ShowKey). Default: nothing.
+    virtual void ShowKey() {}
+    /// Forward direction of the level's start point (Level.startPostion), which every racer takes
+    /// as its move direction at level creation and race start. Default (1, 0, 0); the default is also
+    /// right for a null level.
+    virtual glm::vec3 GetStartDirection(const Level* level) const {
+        (void)level;
+        return {1.0f, 0.0f, 0.0f};
+    }
+
+  private:
+    static inline IRaceHost* current = nullptr;
+};
+
+}  // namespace quorvex

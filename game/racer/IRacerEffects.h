@@ -1,0 +1,34 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+namespace quorvex {
+
+/// The one-shot effects a racer asks for (ParticleManager implements it and installs itself with
+/// SetCurrent in its Awake, clearing it in OnDestroy). With none installed nothing is shown.
+/// Positions are world positions.
+class IRacerEffects {
+  public:
+    virtual ~IRacerEffects() = default;
+
+    /// The installed effects, or do-nothing ones. Never null.
+    static IRacerEffects& Get();
+    /// Installs `effects` (null: back to the do-nothing ones); the caller clears it before it dies.
+    static void SetCurrent(IRacerEffects* effects);
+    /// The installed effects, or null.
+    static IRacerEffects* Current() { return current; }
+
+    /// The sparkle of a jump in the air (ParticleManager.ShowJumpFx), at the rider's success point.
+    virtual void ShowJumpFx(const glm::vec3& position) { (void)position; }
+    /// Landing dust at the rear wheel (ParticleManager.ShowFallSmoke); `isBig` after a hard fall.
+    virtual void ShowFallSmoke(const glm::vec3& position, bool isBig) {
+        (void)position;
+        (void)isBig;
+    }
+    /// The burst of an eliminated racer (ParticleManager.PlayDieFx).
+    virtual void PlayDieFx(const glm::vec3& position) { (void)position; }
+
+  private:
+    static inline IRacerEffects* current = nullptr;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/assets/FieldTable.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace quorvex {
+
+class PlayerController;
+
+/// Decides whether a free racer is on the ground, in the air, climbing up a wall or sliding down
+/// one, by sweeping two thin boxes against the ground layers, and sets the movement state and the
+/// animator parameters that select the rider's animation. While the racer is attached to an
+/// obstacle (zipline, pole, ladder, rope, swing, ramp) it stands still; the obstacle controllers
+/// enter and leave those states.
+///
+/// Sweeps (sizes derived from the racer's collision height 2.4 and radius 1.18), both from
+/// `RayStartPos` + (0, 0.96, 0), oriented by this object's rotation, against `groundLayerMask`,
+/// skipping the racer's own colliders and every trigger volume:
+///  - ground: a flat box of half extents (0.9, 0, 0), 1.3 straight down;
+///  - wall: a box of half extents (0, 0.1, 0), 1.68 along the move direction.
+///
+/// Runs once per frame of a running race (PlayerController's frame step) and, so that no physical
+/// state goes unseen at low frame rates, also at the start of each physics step; repeating it on an
+/// unchanged state changes nothing (docs/racer.md).
+class StateManager : public qv::Component {
+    QV_COMPONENT(StateManager)
+  public:
+    /// The racer on the same object (found at creation).
+    qv::Ref<PlayerController> control;
+    /// Origin of both sweeps (designer-set; the racer's root when unset).
+    qv::Ref<qv::GameObject> RayStartPos;
+    /// Layers that count as ground and walls (designer-set; layer 10 by default).
+    int groundLayerMask = 1 << 10;
+    /// Lowest vertical velocity since the last landing; picks the size of the landing smoke.
+    float minYVel = 0.0f;
+
+    static void DescribeFields(qv::FieldTableBuilder<StateManager>& b);
+
+    /// Finds the racer on the same object.
+    void Awake() override;
+
+    /// One pass of the state machine (landing, wall contact, flight); see docs/racer.md for the
+    /// exact rules. Does nothing without a racer or a body.
+    void UpdatePlayerState();
+    /// True when the vertical velocity is below 0.1 and ground lies within 1.3 below this object's
+    /// position (the pole controller asks it to know when the racer reaches the ground).
+    bool CheckGround() const;
+};
+
+}  // namespace quorvex
