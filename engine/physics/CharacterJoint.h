@@ -55,7 +55,7 @@ class CharacterJoint final : public Component {
     void OnDisable() override;
 
   private:
-    friend class PhysicsWorld;
+    friend class PhysicsScene;
     void Changed();
 
     Ref<RigidBody> connectedBody;

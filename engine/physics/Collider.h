@@ -77,7 +77,7 @@ class Collider : public Component {
     }
 
   private:
-    friend class PhysicsWorld;
+    friend class PhysicsScene;
     /// A new Bullet shape for the object's lossy scale `scale`, centred on the origin (the centre is
     /// applied by the caller). Never null.
     virtual std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const = 0;

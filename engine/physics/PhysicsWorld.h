@@ -114,25 +114,12 @@ class PhysicsWorld {
     std::int64_t StepCount() const { return stepCount; }
 
   private:
-    friend class Collider;
-    friend class RigidBody;
-    friend class CharacterJoint;
-    // Registration from the components' OnEnable/OnDisable and setters.
-    void AddCollider(Collider& c);
-    void RemoveCollider(Collider& c, bool notify);
-    void ColliderChanged(Collider& c);
-    void AddBody(RigidBody& b);
-    void RemoveBody(RigidBody& b);
-    void BodyChanged(RigidBody& b);
-    void AddJoint(CharacterJoint& j);
-    void RemoveJoint(CharacterJoint& j);
-    void JointChanged(CharacterJoint& j);
-
     World& world;
     std::unique_ptr<PhysicsScene> scene;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::int64_t stepCount = 0;
     bool inert = false;
+    friend class PhysicsScene;
 };
 
 }  // namespace qv

@@ -126,7 +126,7 @@ class RigidBody final : public Component {
     void OnDisable() override;
 
   private:
-    friend class PhysicsWorld;
+    friend class PhysicsScene;
     void SettingsChanged();
 
     float mass = 1.0f;

@@ -1,0 +1,41 @@
+#pragma once
+// Bullet's discrete dynamics world with one change: the physics layer detects overlaps itself right
+// after each step (so that callbacks see the poses the step produced), and when nothing was moved
+// from outside since then, the next step's own detection would repeat exactly that work.
+// Internal to the physics layer.
+#include <btBulletDynamicsCommon.h>
+
+namespace qv {
+
+class SteppedDynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    /// Detects overlaps at the current poses now.
+    void DetectNow() {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        fresh = true;
+    }
+    /// Something moved, was added or removed: the next step must detect again.
+    void Invalidate() { fresh = false; }
+    /// True for the speculative manifolds that continuous detection makes for one step; they are
+    /// not contacts.
+    bool IsPredictive(const btPersistentManifold* m) const {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            if (m_predictiveManifolds[i] == m)
+                return true;
+        return false;
+    }
+    void performDiscreteCollisionDetection() override {
+        if (fresh) {
+            fresh = false;
+            return;
+        }
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    }
+
+  private:
+    bool fresh = false;
+};
+
+}  // namespace qv
