@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,6 +46,8 @@ class Animation : public Component {
     bool SetClips(std::string_view resourcePath);
     /// Uses `clips` (null: none). Every clip stops and rewinds to 0 at speed 1.
     void SetClips(std::shared_ptr<const AnimationClipSet> clips);
+    /// Drops the clip set (a bare nullptr would be ambiguous between the overloads above).
+    void SetClips(std::nullptr_t) { SetClips(std::shared_ptr<const AnimationClipSet>()); }
     /// The clip set in use, or null.
     const AnimationClipSet* Clips() const { return clips.get(); }
     /// True when the set has a clip named `clipName` (no warning).

@@ -82,24 +82,22 @@ void Animator::ResetParameters() {
 }
 
 int Animator::Lookup(std::string_view name, AnimatorParameterType type, const char* action) const {
+    // The racer sets parameters every frame: build no text unless something is wrong.
+    const int idx = controller ? controller->FindParameter(name) : -1;
+    if (idx >= 0 && controller->Parameters()[idx].type == type)
+        return idx;
     const std::string key = "parameter:" + std::string(name);
     if (!controller) {
         WarnOnce(key, "no controller; " + std::string(action) + " of parameter '" + std::string(name) +
                           "' ignored");
-        return -1;
-    }
-    int idx = controller->FindParameter(name);
-    if (idx < 0) {
+    } else if (idx < 0) {
         WarnOnce(key, "unknown parameter '" + std::string(name) + "'; " + action + " ignored");
-        return -1;
-    }
-    const AnimatorParameterType actual = controller->Parameters()[idx].type;
-    if (actual != type) {
+    } else {
+        const AnimatorParameterType actual = controller->Parameters()[idx].type;
         WarnOnce(key, "parameter '" + std::string(name) + "' is " + AnimatorParameterTypeName(actual) +
                           ", not " + AnimatorParameterTypeName(type) + "; " + action + " ignored");
-        return -1;
     }
-    return idx;
+    return -1;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {

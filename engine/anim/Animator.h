@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,6 +63,9 @@ class Animator : public Component {
     /// Uses `controller` (null: no controller; nothing plays and every parameter is unknown).
     /// Parameters reset to the controller's defaults and its default state plays from 0.
     void SetController(std::shared_ptr<const AnimatorController> controller);
+    /// Drops the controller (as SetController with an empty pointer; spelt out because a bare
+    /// nullptr would be ambiguous between the two overloads above).
+    void SetController(std::nullptr_t) { SetController(std::shared_ptr<const AnimatorController>()); }
     /// The controller in use, or null.
     const AnimatorController* Controller() const { return controller.get(); }
 
