@@ -25,11 +25,11 @@ std::string AnimDataReader::Prefix(std::string_view item) const {
 }
 
 void AnimDataReader::Warn(std::string_view item, std::string_view text) const {
-    Log::Warning(Prefix(item) + std::string(text));
+    Log::Warning(Log::Printable(Prefix(item) + std::string(text)));
 }
 
 void AnimDataReader::Error(std::string_view item, std::string_view text) const {
-    Log::Error(Prefix(item) + std::string(text));
+    Log::Error(Log::Printable(Prefix(item) + std::string(text)));
 }
 
 std::optional<nlohmann::json> AnimDataReader::LoadFile(std::string_view resourcePath) const {

@@ -43,7 +43,7 @@ void Animation::WarnOnce(const std::string& key, const std::string& text) const 
     if (clips)
         who += " '" + clips->Source() + "'";
     who += " on '" + GetGameObject().Path() + "'";
-    Log::Warning(who + ": " + text);
+    Log::Warning(Log::Printable(who + ": " + text));  // names come from data and callers
 }
 
 bool Animation::SetClips(std::string_view resourcePath) {

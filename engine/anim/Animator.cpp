@@ -45,7 +45,7 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
     if (controller)
         who += " '" + controller->Source() + "'";
     who += " on '" + GetGameObject().Path() + "'";
-    Log::Warning(who + ": " + text);
+    Log::Warning(Log::Printable(who + ": " + text));  // names come from data and callers
 }
 
 bool Animator::SetController(std::string_view resourcePath) {
