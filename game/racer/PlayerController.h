@@ -427,6 +427,8 @@ class PlayerController : public qv::Component {
     /// when the rig lacks it. `which`: 0 BikeSmokePos, 1 BikeCenterPoint, 2 SuccessPoint, 3
     /// HeadPoint.
     glm::vec3 AttachPointPosition(int which) const;
+    /// The human racer's own racer: not an opponent, or the human racer under a test brain.
+    bool IsHumanRacer() const;
 
   private:
     qv::Routine WaitGround();
@@ -436,13 +438,15 @@ class PlayerController : public qv::Component {
     /// True when the body and the racer's numbers are finite; otherwise logs, recovers and false.
     bool CheckFinite();
     IRacerVisual* Visual() const;
+    IRacerBrain* Brain() const;
     qv::Transform* VisualRoot() const;
-    void StartDirectionFrom(Level* level, bool onlyWhenDifferent);
 
     qv::Ref<qv::Component> curPlayerBaseComponent;  // keeps `curPlayerBase` honest
     qv::Ref<qv::Component> aiPlayerComponent;       // keeps `aiPlayer` honest
+    qv::Ref<qv::GameObject> homeParent;             // the parent the racer woke under
     qv::RoutineId forceAreaCoroutine = 0;
     glm::vec3 lastFinitePosition{0.0f};
+    bool characterPending = false;  // the end-of-first-frame skin set-up has not run yet
     qv::EventToken searchToken, levelToken, startToken, finishToken;
 };
 

@@ -1,0 +1,175 @@
+#include "game/racer/StateManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "game/core/GameDefine.h"
+#include "game/presentation/QualityManager.h"
+#include "game/racer/IRacerEffects.h"
+#include "game/racer/PlayerController.h"
+#include "game/racer/RacerClock.h"
+
+namespace quorvex {
+
+namespace {
+
+using PlayerState = GameDefine::PlayerState;
+
+// Sweep sizes, from the racer's collision height and radius.
+constexpr float kOriginRaise = 0.4f * GameDefine::CollHeight;            // 0.96
+constexpr float kGroundDistance = 0.5f * GameDefine::CollHeight + 0.1f;  // 1.3
+constexpr float kWallDistance = GameDefine::CollRadius + 0.5f;           // 1.68
+const glm::vec3 kGroundHalfExtents{0.9f, 0.0f, 0.0f};
+const glm::vec3 kWallHalfExtents{0.0f, 0.1f, 0.0f};
+constexpr float kSmokeRay = 0.5f;
+// The ground probe starts a little above the feet: a ray that starts inside the floor does not see
+// it, and a racer at rest sits within the contact margin of its floor. The reach stays 1.3 below the
+// feet.
+constexpr float kProbeLift = 0.1f;
+
+// Track objects are recognised by the component they carry; the racer needs to know only that one
+// is there, not what it does.
+bool Carries(const qv::Collider* collider, const char* typeName) {
+    if (!collider)
+        return false;
+    for (const auto& c : collider->GetGameObject().Components())
+        if (std::strcmp(c->TypeName(), typeName) == 0)
+            return true;
+    return false;
+}
+
+bool IsAttachedState(PlayerState s) {
+    return s == PlayerState::OnZipline || s == PlayerState::OnPole || s == PlayerState::OnLadder ||
+           s == PlayerState::OnRope || s == PlayerState::OnSwing || s == PlayerState::OnRamp;
+}
+
+}  // namespace
+
+void StateManager::DescribeFields(qv::FieldTableBuilder<StateManager>& b) {
+    b.Name("StateManager")
+        .Field("RayStartPos", &StateManager::RayStartPos)
+        .Field("groundLayerMask", &StateManager::groundLayerMask);
+}
+
+void StateManager::Awake() {
+    control = GetComponent<PlayerController>();
+}
+
+void StateManager::UpdatePlayerState() {
+    PlayerController* racer = control.Get();
+    qv::RigidBody* body = racer ? racer->GetRigidbody() : nullptr;
+    if (!racer || !body)
+        return;
+    const PlayerState state = racer->GetState();
+    if (IsAttachedState(state)) {
+        minYVel = 0.0f;
+        return;
+    }
+    const float vy = body->Velocity().y;
+    minYVel = std::min(minYVel, vy);
+
+    const qv::LayerMask mask = qv::LayerMask(groundLayerMask);
+    const qv::GameObject* self = &racer->GetGameObject();
+    const glm::vec3 origin =
+        (RayStartPos ? RayStartPos->GetTransform().Position() : GetTransform().Position()) +
+        glm::vec3(0.0f, kOriginRaise, 0.0f);
+    const glm::quat orientation = GetTransform().Rotation();
+    const float now = float(RacerClock::Now());
+
+    qv::RaycastHit ground;
+    const bool groundHit =
+        qv::Physics::BoxCast(origin, kGroundHalfExtents, orientation, {0.0f, -1.0f, 0.0f}, kGroundDistance,
+                             mask, &ground, qv::QueryTriggers::Ignore, self);
+    if (vy <= 0.05f && groundHit && now - racer->GetLastJumpPlayTime() > 0.2f) {
+        // A ramp's own volume sets the state.
+        if (Carries(ground.collider, "Ramp"))
+            return;
+        if (state != PlayerState::OnGround && QualityManager::WillShowFx() && minYVel < -1.0f) {
+            const bool big = minYVel < -30.0f;
+            const glm::vec3 smoke = racer->AttachPointPosition(0);
+            if (qv::Physics::Raycast(smoke, {0.0f, -1.0f, 0.0f}, kSmokeRay, mask, nullptr,
+                                     qv::QueryTriggers::Ignore, self))
+                IRacerEffects::Get().ShowFallSmoke(smoke, big);
+        }
+        // At the foot of a wall the racer turns round, unless the floor or the applied area says not.
+        if ((state == PlayerState::ClimbingDown || state == PlayerState::ClimbingUp) &&
+            (!racer->IsAreaForceApplyed() || racer->GetWallDirectionState()) &&
+            !Carries(ground.collider, "DirectionCheck"))
+            racer->ReverseMoveDirection();
+        minYVel = 0.0f;
+        racer->UpdateState(PlayerState::OnGround);
+        racer->SetAnimBool("OnWall", false);
+        racer->SetAnimBool("OnGround", true);
+        racer->SetAnimBool("OnAir", false);
+        racer->SetDoubleJumpState(false);
+        racer->ResetLastPlatform();
+        if (!Carries(ground.collider, "ForceArea") && !racer->GetInForceArea()) {
+            racer->ResetAreaForce();
+            racer->CheckSpeed();
+        }
+        return;
+    }
+
+    glm::vec3 direction = racer->GetMoveDirection();
+    const float length = glm::length(direction);
+    qv::RaycastHit wall;
+    const bool wallHit =
+        length > 1e-6f && qv::Physics::BoxCast(origin, kWallHalfExtents, orientation, direction / length,
+                                               kWallDistance, mask, &wall, qv::QueryTriggers::Ignore, self);
+    if (wallHit) {
+        if (Carries(wall.collider, "Ramp") || Carries(wall.collider, "FlipPlatform"))
+            return;
+        racer->CheckFirstTouch();
+        racer->ResetLastPlatform();
+        if (racer->IsAreaForceApplyed() && racer->GetWallDirectionState() &&
+            now - racer->GetLastJumpTime() < 0.2f)
+            racer->ResetAreaForce();
+        racer->SetDoubleJumpState(true);
+        racer->SetAnimBool("OnAir", false);
+        racer->SetAnimBool("isJumped", false);
+        if (vy > 0.0f) {
+            racer->UpdateState(PlayerState::ClimbingUp);
+            racer->SetAnimBool("OnGround", false);
+            racer->SetAnimBool("OnWall", false);
+        } else {
+            if (state != PlayerState::ClimbingDown)
+                racer->UpdateClimbTime();
+            racer->UpdateState(PlayerState::ClimbingDown);
+            racer->SetAnimBool("OnGround", false);
+            const bool sliding = vy < -0.35f;
+            racer->SetAnimBool("OnWall", sliding);
+            if (sliding)
+                racer->SetAnimInt("Hand", 0);
+        }
+        return;
+    }
+
+    if (state == PlayerState::OnAir) {
+        racer->SetAnimBool("OnAir", true);
+        for (const char* name : {"OnLadder", "OnPole", "OnRope", "OnSwing", "OnRamp"})
+            racer->SetAnimBool(name, false);
+    } else {
+        racer->UpdateState(PlayerState::OnAir);
+        racer->SetAnimBool("OnAir", true);
+        racer->SetAnimBool("OnGround", false);
+        racer->SetAnimBool("OnWall", false);
+    }
+}
+
+bool StateManager::CheckGround() const {
+    const PlayerController* racer = control.Get();
+    const qv::RigidBody* body = racer ? racer->GetRigidbody() : nullptr;
+    if (!body || !(body->Velocity().y < 0.1f))
+        return false;
+    const glm::vec3 origin = GetTransform().Position() + glm::vec3(0.0f, kProbeLift, 0.0f);
+    return qv::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, kGroundDistance + kProbeLift,
+                                qv::LayerMask(groundLayerMask), nullptr, qv::QueryTriggers::Ignore,
+                                &racer->GetGameObject());
+}
+
+}  // namespace quorvex
