@@ -16,16 +16,20 @@ constexpr double kPi = std::numbers::pi;
 // per-sample cutoff changes of a sweep, unlike a plain biquad.
 struct Svf {
     double ic1 = 0, ic2 = 0;
+    double cutoff = -1, a1 = 0, a2 = 0, a3 = 0;  // coefficients of the last cutoff
+    static constexpr double k = std::numbers::sqrt2;
     struct Out {
         double low, high;
     };
     Out Run(double x, double cutoffHz, double rate) {
-        const double fc = std::clamp(cutoffHz, 10.0, rate * 0.45);
-        const double g = std::tan(kPi * fc / rate);
-        const double k = std::numbers::sqrt2;
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
+        if (cutoffHz != cutoff) {
+            cutoff = cutoffHz;
+            const double fc = std::clamp(cutoffHz, 10.0, rate * 0.45);
+            const double g = std::tan(kPi * fc / rate);
+            a1 = 1.0 / (1.0 + g * (g + k));
+            a2 = g * a1;
+            a3 = g * a2;
+        }
         const double v3 = x - ic2;
         const double v1 = a1 * ic1 + a2 * v3;
         const double v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -47,11 +51,6 @@ struct NoiseSource {
     }
 };
 
-double Sweep(double from, double to, double fraction) {
-    if (to <= 0 || from <= 0)
-        return from;
-    return from * std::pow(to / from, fraction);
-}
 }  // namespace
 
 SynthBuffer::SynthBuffer(int channelCount, int sampleRate, double seconds, bool isLoop)
@@ -80,45 +79,38 @@ float SynthBuffer::NoteHz(int note) {
     return float(440.0 * std::pow(2.0, (note - 69) / 12.0));
 }
 
-float SynthBuffer::Envelope(double t, double duration, float attack, float decay, float release) {
-    double e = 1.0;
-    if (attack > 0 && t < attack)
-        e *= t / attack;
-    if (decay > 0)
-        e *= std::exp(-t / decay);
-    const double left = duration - t;
-    if (release > 0 && left < release)
-        e *= std::max(0.0, left / release);
-    else if (left <= 0)
-        e = 0;
-    return float(e);
+SynthBuffer::Cursor SynthBuffer::Place(std::int64_t firstFrame, float pan) const {
+    Cursor c;
+    c.frame = firstFrame;
+    if (loop) {
+        c.frame %= frames;
+        if (c.frame < 0)
+            c.frame += frames;
+    }
+    if (channels == 2) {
+        // Equal power, scaled so that the centre keeps full level on each side.
+        const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * kPi / 4.0;
+        c.left = float(std::cos(angle) * std::numbers::sqrt2);
+        c.right = float(std::sin(angle) * std::numbers::sqrt2);
+    }
+    return c;
 }
 
-void SynthBuffer::Write(std::int64_t frame, float value, float pan) {
-    if (loop) {
-        frame %= frames;
-        if (frame < 0)
-            frame += frames;
-    } else if (frame < 0 || frame >= frames) {
-        return;
-    }
-    if (channels == 1) {
-        At(0, frame) += value;
-        return;
-    }
-    // Equal power, scaled so that the centre keeps full level on each side.
-    const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * kPi / 4.0;
-    At(0, frame) += float(value * std::cos(angle) * std::numbers::sqrt2);
-    At(1, frame) += float(value * std::sin(angle) * std::numbers::sqrt2);
-}
+SynthBuffer::EnvelopeState::EnvelopeState(int rate, double duration, float attack, float decay, float release)
+    : attackFrames(attack > 0 ? std::int64_t(std::ceil(attack * rate)) : 0),
+      releaseFrom(std::llround((duration - std::max(0.0f, release)) * rate)),
+      releaseFrames(release > 0 ? release * rate : 0.0),
+      endFrame(std::llround(duration * rate)),
+      decayStep(decay > 0 ? std::exp(-1.0 / (double(decay) * rate)) : 1.0) {}
 
 void SynthBuffer::AddTone(const Tone& tone) {
     if (!(tone.duration > 0) || !(tone.frequency > 0))
         return;
     const double f0 = tone.frequency;
     const double f1 = tone.frequencyEnd > 0 ? tone.frequencyEnd : tone.frequency;
+    const bool vibrato = tone.vibratoHz > 0 && tone.vibratoDepth != 0;
     const double vibratoTop = std::pow(2.0, std::abs(tone.vibratoDepth) / 12.0);
-    const double highest = std::max(f0, f1) * vibratoTop;
+    const double highest = std::max(f0, f1) * (vibrato ? vibratoTop : 1.0);
     const double limit = std::min(double(tone.brightness), rate * 0.45);
     int harmonics = tone.wave == Wave::Sine ? 1 : int(std::floor(limit / highest));
     harmonics = std::clamp(harmonics, 1, 64);
@@ -142,29 +134,50 @@ void SynthBuffer::AddTone(const Tone& tone) {
         }
     }
 
-    const std::int64_t first = Frame(tone.start);
     const std::int64_t count = std::max<std::int64_t>(1, Frame(tone.duration));
-    double phase = 0;
+    Cursor out = Place(Frame(tone.start), tone.pan);
+    EnvelopeState env(rate, tone.duration, tone.attack, tone.decay, tone.release);
+    // The oscillator is a rotating unit vector (cos, sin): one complex multiply a sample. A glide
+    // or vibrato changes the rotation every kControl frames (0.7 ms), far below what is heard.
+    // The vector is renormalised now and then so that rounding never makes it grow.
+    constexpr int kControl = 32;
+    const bool moving = f1 != f0 || vibrato;
+    const double step0 = 2 * kPi * f0 / rate;
+    const double glidePerFrame = f1 != f0 ? std::pow(f1 / f0, 1.0 / double(count)) : 1.0;
+    double c = 1, s = 0;
+    double rc = std::cos(step0), rs = std::sin(step0);
+    const double vibratoStep = 2 * kPi * tone.vibratoHz / rate;
     for (std::int64_t i = 0; i < count; ++i) {
-        const double t = double(i) / rate;
-        const float env = Envelope(t, tone.duration, tone.attack, tone.decay, tone.release);
-        double f = Sweep(f0, f1, t / tone.duration);
-        if (tone.vibratoHz > 0 && tone.vibratoDepth != 0)
-            f *= std::pow(2.0, tone.vibratoDepth / 12.0 * std::sin(2 * kPi * tone.vibratoHz * t));
-        // sin(k·phase) by the Chebyshev recurrence: one sin and one cos per sample.
-        const double s1 = std::sin(phase);
-        const double c2 = 2 * std::cos(phase);
-        double prev = 0, cur = s1, sum = weight[1] * s1;
-        for (int k = 2; k <= harmonics; ++k) {
-            const double next = c2 * cur - prev;
-            prev = cur;
-            cur = next;
-            sum += weight[std::size_t(k)] * cur;
+        if (moving && i % kControl == 0) {
+            // Centre of the control block, so a glide neither lags nor leads.
+            const double mid = double(i) + kControl / 2.0;
+            double now = step0 * std::pow(glidePerFrame, mid);
+            if (vibrato)
+                now *= std::exp2(tone.vibratoDepth / 12.0 * std::sin(vibratoStep * mid));
+            rc = std::cos(now);
+            rs = std::sin(now);
         }
-        Write(first + i, float(tone.gain * env * sum), tone.pan);
-        phase += 2 * kPi * f / rate;
-        if (phase > 2 * kPi)
-            phase -= 2 * kPi;
+        double sum = weight[1] * s;
+        if (harmonics > 1) {
+            // sin(k·phase) by the Chebyshev recurrence.
+            const double c2 = 2 * c;
+            double prev = 0, cur = s;
+            for (int k = 2; k <= harmonics; ++k) {
+                const double next = c2 * cur - prev;
+                prev = cur;
+                cur = next;
+                sum += weight[std::size_t(k)] * cur;
+            }
+        }
+        Put(out, float(tone.gain * env.Next() * sum));
+        const double nc = c * rc - s * rs;
+        s = s * rc + c * rs;
+        c = nc;
+        if ((i & 1023) == 1023) {
+            const double norm = 1.0 / std::sqrt(c * c + s * s);
+            c *= norm;
+            s *= norm;
+        }
     }
 }
 
@@ -173,18 +186,21 @@ void SynthBuffer::AddNoise(const Noise& noise) {
         return;
     NoiseSource source(noise.seed);
     Svf high, low;
-    const std::int64_t first = Frame(noise.start);
     const std::int64_t count = std::max<std::int64_t>(1, Frame(noise.duration));
+    Cursor out = Place(Frame(noise.start), noise.pan);
+    EnvelopeState env(rate, noise.duration, noise.attack, noise.decay, noise.release);
+    const double lowGlide =
+        noise.lowHzEnd > 0 ? std::pow(noise.lowHzEnd / noise.lowHz, 1.0 / double(count)) : 1.0;
+    const double highGlide =
+        noise.highHzEnd > 0 ? std::pow(noise.highHzEnd / noise.highHz, 1.0 / double(count)) : 1.0;
+    double lowEdge = noise.lowHz, highEdge = noise.highHz;
     for (std::int64_t i = 0; i < count; ++i) {
-        const double t = double(i) / rate;
-        const double fraction = t / noise.duration;
-        const double lowEdge = Sweep(noise.lowHz, noise.lowHzEnd, fraction);
-        const double highEdge = Sweep(noise.highHz, noise.highHzEnd, fraction);
         double x = source.Next();
         x = high.Run(x, lowEdge, rate).high;
         x = low.Run(x, highEdge, rate).low;
-        const float env = Envelope(t, noise.duration, noise.attack, noise.decay, noise.release);
-        Write(first + i, float(noise.gain * env * x), noise.pan);
+        Put(out, float(noise.gain * env.Next() * x));
+        lowEdge *= lowGlide;
+        highEdge *= highGlide;
     }
 }
 
@@ -262,6 +278,49 @@ void SynthBuffer::Echo(float delaySeconds, float feedback, float mix) {
         for (std::int64_t i = 0; i < frames; ++i)
             At(c, i) += float(wetGain * wet[std::size_t(i)]);
     }
+}
+
+void SynthBuffer::FadeOutEnd(float seconds) {
+    if (loop)
+        return;
+    const std::int64_t n = std::min(frames, std::max<std::int64_t>(1, Frame(seconds)));
+    for (std::int64_t i = 0; i < n; ++i) {
+        const float g = float(i) / float(n);  // 0 at the last frame
+        for (int c = 0; c < channels; ++c)
+            At(c, frames - 1 - i) *= g;
+    }
+}
+
+std::int64_t SynthBuffer::StartAtQuietPoint(float windowSeconds) {
+    if (!loop)
+        return 0;
+    const std::int64_t window = std::clamp<std::int64_t>(Frame(windowSeconds), 1, frames);
+    std::int64_t best = 0;
+    float bestLevel = 0;
+    for (int c = 0; c < channels; ++c)
+        bestLevel = std::max(bestLevel, std::abs(At(c, 0)));
+    for (std::int64_t i = frames - window; i < frames; ++i) {
+        float level = 0;
+        for (int c = 0; c < channels; ++c)
+            level = std::max(level, std::abs(At(c, i)));
+        if (level < bestLevel) {
+            bestLevel = level;
+            best = i;
+        }
+    }
+    if (best == 0)
+        return 0;
+    std::rotate(data.begin(), data.begin() + std::ptrdiff_t(best * channels), data.end());
+    return frames - best;
+}
+
+void SynthBuffer::Saturate(float drive) {
+    const float peak = Peak();
+    if (!(drive > 0) || peak <= 0)
+        return;
+    const double norm = std::tanh(double(drive));
+    for (float& x : data)
+        x = float(std::tanh(drive * double(x) / peak) / norm);
 }
 
 void SynthBuffer::Scale(float gain) {

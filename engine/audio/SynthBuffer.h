@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,18 @@ class SynthBuffer {
     /// Feedback echo: each repeat `delaySeconds` later at `feedback` (0..0.95) of the last,
     /// mixed in at `mix` (0..1).
     void Echo(float delaySeconds, float feedback, float mix);
+    /// Fades the last `seconds` linearly to silence, so that a cut tail (echo, filter ring) ends
+    /// at zero. Not for loop buffers (their end flows into their start): ignored there.
+    void FadeOutEnd(float seconds);
+    /// Loop buffers: turns the loop so that it starts at its quietest frame (all channels) among
+    /// the last `windowSeconds` before the current start. The loop stays seamless and keeps its
+    /// length; its first and last samples become near-silent, so starting or stopping it at the
+    /// ends cannot click. Returns the frames the start moved back (0 for other buffers).
+    std::int64_t StartAtQuietPoint(float windowSeconds);
+    /// Gentle tape-like saturation: scales the peak to full scale, then bends every sample through
+    /// tanh(drive·x)/tanh(drive). Rounds off transients so a busy mix sounds denser (louder for
+    /// the same peak). `drive` 1..4 is sensible; values <= 0 do nothing.
+    void Saturate(float drive);
     /// Multiplies every sample by `gain`.
     void Scale(float gain);
     /// Largest absolute sample.
@@ -96,10 +109,46 @@ class SynthBuffer {
     static float NoteHz(int note);
 
   private:
+    // Where a note writes next, with its pan gains; walks round a loop buffer.
+    struct Cursor {
+        std::int64_t frame = 0;
+        float left = 1, right = 1;
+    };
+    // Attack, exponential decay and release, one frame at a time.
+    struct EnvelopeState {
+        EnvelopeState(int rate, double duration, float attack, float decay, float release);
+        float Next() {
+            double e = level;
+            if (frame < attackFrames)
+                e *= double(frame) / double(attackFrames);
+            if (frame >= releaseFrom)
+                e *= releaseFrames > 0 ? std::max(0.0, double(endFrame - frame) / releaseFrames) : 0.0;
+            level *= decayStep;
+            ++frame;
+            return float(e);
+        }
+        std::int64_t attackFrames, releaseFrom;
+        double releaseFrames;
+        std::int64_t endFrame;
+        double decayStep;
+        double level = 1;
+        std::int64_t frame = 0;
+    };
     float& At(int channel, std::int64_t frame);
     std::int64_t Frame(double seconds) const;
-    static float Envelope(double t, double duration, float attack, float decay, float release);
-    void Write(std::int64_t frame, float value, float pan);
+    Cursor Place(std::int64_t firstFrame, float pan) const;
+    void Put(Cursor& c, float value) {
+        if (c.frame >= 0 && c.frame < frames) {
+            if (channels == 1) {
+                data[std::size_t(c.frame)] += value;
+            } else {
+                data[std::size_t(2 * c.frame)] += value * c.left;
+                data[std::size_t(2 * c.frame + 1)] += value * c.right;
+            }
+        }
+        if (++c.frame == frames && loop)
+            c.frame = 0;
+    }
 
     int channels = 1;
     int rate = 44100;

@@ -15,16 +15,15 @@ std::uint16_t Read16(std::span<const std::uint8_t> b, std::size_t at) {
 bool Tag(std::span<const std::uint8_t> b, std::size_t at, const char* tag) {
     return std::memcmp(b.data() + at, tag, 4) == 0;
 }
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+// Writers into a buffer sized up front (growing it byte by byte trips GCC 12's -O2 overflow
+// warning, a false alarm, on the four-byte tags).
+void Put32(std::uint8_t* at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
-        out.push_back(std::uint8_t(v >> (8 * i)));
+        at[i] = std::uint8_t(v >> (8 * i));
 }
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+void Put16(std::uint8_t* at, std::uint16_t v) {
+    at[0] = std::uint8_t(v);
+    at[1] = std::uint8_t(v >> 8);
 }
 
 constexpr std::uint16_t kFormatPcm = 1;
@@ -106,25 +105,24 @@ std::vector<std::uint8_t> WavCodec::EncodePcm16(std::span<const std::int16_t> in
                                                 int sampleRate) {
     if (channels < 1)
         channels = 1;
-    const std::size_t frames = interleaved.size() / std::size_t(channels);
-    const std::uint32_t dataBytes = std::uint32_t(frames * std::size_t(channels) * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutTag(out, "RIFF");
-    Put32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, kFormatPcm);
-    Put16(out, std::uint16_t(channels));
-    Put32(out, std::uint32_t(sampleRate));
-    Put32(out, std::uint32_t(sampleRate * channels * 2));
-    Put16(out, std::uint16_t(channels * 2));
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, dataBytes);
-    for (std::size_t i = 0; i < frames * std::size_t(channels); ++i)
-        Put16(out, std::uint16_t(interleaved[i]));
+    const std::size_t samples = interleaved.size() / std::size_t(channels) * std::size_t(channels);
+    const std::uint32_t dataBytes = std::uint32_t(samples * 2);
+    std::vector<std::uint8_t> out(44 + std::size_t(dataBytes));
+    std::uint8_t* p = out.data();
+    std::memcpy(p, "RIFF", 4);
+    Put32(p + 4, 36 + dataBytes);
+    std::memcpy(p + 8, "WAVEfmt ", 8);
+    Put32(p + 16, 16);
+    Put16(p + 20, kFormatPcm);
+    Put16(p + 22, std::uint16_t(channels));
+    Put32(p + 24, std::uint32_t(sampleRate));
+    Put32(p + 28, std::uint32_t(sampleRate * channels * 2));
+    Put16(p + 32, std::uint16_t(channels * 2));
+    Put16(p + 34, 16);
+    std::memcpy(p + 36, "data", 4);
+    Put32(p + 40, dataBytes);
+    for (std::size_t i = 0; i < samples; ++i)
+        Put16(p + 44 + 2 * i, std::uint16_t(interleaved[i]));
     return out;
 }
 
