@@ -16,10 +16,10 @@ class PhysicsScene;
 /// What the physics scene keeps for one registered rigid body. Internal to the physics layer.
 struct BodyLink {
     PhysicsScene* scene = nullptr;
-    std::unique_ptr<btRigidBody> body;        ///< user pointer: the RigidBody
+    std::unique_ptr<btRigidBody> body;          ///< user pointer: the RigidBody
     std::unique_ptr<btCompoundShape> compound;  ///< the solid parts, in `solids` order
-    std::vector<Collider*> solids;            ///< creation order
-    std::vector<Collider*> triggers;          ///< creation order; they follow the body
+    std::vector<Collider*> solids;              ///< creation order
+    std::vector<Collider*> triggers;            ///< creation order; they follow the body
     bool inBullet = false;
     bool wasKinematic = false;
     // The Transform pose last pushed or pulled (compared before each step to find teleports).

@@ -31,7 +31,8 @@ void CapsuleCollider::DescribeFields(FieldTableBuilder<CapsuleCollider>& b) {
 
 void CapsuleCollider::SetRadius(float value) {
     if (!(value > 0) || !IsFinite(value)) {
-        Log::Warning("CapsuleCollider '" + GetGameObject().Path() + "': radius " + std::to_string(value) + " refused");
+        Log::Warning("CapsuleCollider '" + GetGameObject().Path() + "': radius " + std::to_string(value) +
+                     " refused");
         return;
     }
     radius = value;
@@ -40,7 +41,8 @@ void CapsuleCollider::SetRadius(float value) {
 
 void CapsuleCollider::SetHeight(float value) {
     if (!(value >= 0) || !IsFinite(value)) {
-        Log::Warning("CapsuleCollider '" + GetGameObject().Path() + "': height " + std::to_string(value) + " refused");
+        Log::Warning("CapsuleCollider '" + GetGameObject().Path() + "': height " + std::to_string(value) +
+                     " refused");
         return;
     }
     height = value;

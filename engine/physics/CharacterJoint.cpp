@@ -44,7 +44,8 @@ void CharacterJoint::Changed() {
 
 void CharacterJoint::SetConnectedBody(RigidBody* body) {
     if (body && &body->GetGameObject() == &GetGameObject()) {
-        Log::Warning("CharacterJoint '" + GetGameObject().Path() + "': cannot connect to its own body; refused");
+        Log::Warning("CharacterJoint '" + GetGameObject().Path() +
+                     "': cannot connect to its own body; refused");
         return;
     }
     connectedBody = Ref<RigidBody>(body);

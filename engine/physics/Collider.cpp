@@ -58,7 +58,8 @@ void Collider::SetTrigger(bool value) {
 
 void Collider::SetFriction(float value) {
     if (!(value >= 0) || !IsFinite(value)) {
-        Log::Warning("Collider '" + GetGameObject().Path() + "': friction " + std::to_string(value) + " refused");
+        Log::Warning("Collider '" + GetGameObject().Path() + "': friction " + std::to_string(value) +
+                     " refused");
         return;
     }
     friction = value;

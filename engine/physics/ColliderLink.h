@@ -15,12 +15,13 @@ class RigidBody;
 /// What the physics scene keeps for one registered collider. Internal to the physics layer.
 struct ColliderLink {
     PhysicsScene* scene = nullptr;
-    RigidBody* body = nullptr;                  ///< attached body, null for a static collider
-    std::unique_ptr<btCollisionShape> shape;    ///< user pointer: the Collider
-    std::unique_ptr<btCollisionObject> object;  ///< own object (static or trigger); null for a body's solid part
-    bool inBullet = false;                      ///< `object` is in the Bullet world
-    bool limbo = false;                         ///< registered but not placed (its object is going away)
-    int childIndex = -1;                        ///< index in the body's compound (solid parts)
+    RigidBody* body = nullptr;                ///< attached body, null for a static collider
+    std::unique_ptr<btCollisionShape> shape;  ///< user pointer: the Collider
+    std::unique_ptr<btCollisionObject>
+        object;             ///< own object (static or trigger); null for a body's solid part
+    bool inBullet = false;  ///< `object` is in the Bullet world
+    bool limbo = false;     ///< registered but not placed (its object is going away)
+    int childIndex = -1;    ///< index in the body's compound (solid parts)
     // The values last pushed, compared before each step to find what moved.
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

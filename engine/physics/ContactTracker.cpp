@@ -164,11 +164,21 @@ void ContactTracker::DeliverSide(Kind kind, const Key& key, Collider& self, Coll
         if (!comp->IsActiveAndEnabled() || comp->IsDestroying())
             continue;
         switch (kind) {
-            case Kind::TriggerEnter: comp->OnTriggerEnter(other); break;
-            case Kind::TriggerStay: comp->OnTriggerStay(other); break;
-            case Kind::TriggerExit: comp->OnTriggerExit(other); break;
-            case Kind::CollisionEnter: comp->OnCollisionEnter(collision); break;
-            case Kind::CollisionExit: comp->OnCollisionExit(collision); break;
+            case Kind::TriggerEnter:
+                comp->OnTriggerEnter(other);
+                break;
+            case Kind::TriggerStay:
+                comp->OnTriggerStay(other);
+                break;
+            case Kind::TriggerExit:
+                comp->OnTriggerExit(other);
+                break;
+            case Kind::CollisionEnter:
+                comp->OnCollisionEnter(collision);
+                break;
+            case Kind::CollisionExit:
+                comp->OnCollisionExit(collision);
+                break;
         }
     }
 }

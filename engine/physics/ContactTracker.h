@@ -28,7 +28,7 @@ class ContactTracker {
     struct Pair {
         Ref<Collider> a, b;
         bool trigger = false;
-        bool entered = false;  ///< the enter callbacks were delivered
+        bool entered = false;         ///< the enter callbacks were delivered
         std::vector<Sample> samples;  ///< x = a, y = b
     };
     using Key = std::pair<std::uint64_t, std::uint64_t>;
@@ -51,11 +51,11 @@ class ContactTracker {
   private:
     enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
     void Deliver(Kind kind, const Key& key, const Pair& pair, bool checkPresent);
-    void DeliverSide(Kind kind, const Key& key, Collider& self, Collider& other, const Pair& pair, bool selfIsA,
-                     bool checkPresent);
+    void DeliverSide(Kind kind, const Key& key, Collider& self, Collider& other, const Pair& pair,
+                     bool selfIsA, bool checkPresent);
     static std::vector<Ref<Component>> Receivers(Collider& c);
 
-    std::map<Key, Pair> pairs;     // the state after the last step
+    std::map<Key, Pair> pairs;  // the state after the last step
     std::map<Key, Pair> collecting;
     bool isCollecting = false;
 };

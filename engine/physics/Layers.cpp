@@ -86,7 +86,8 @@ int Layers::NameToLayer(std::string_view name) {
 
 void Layers::SetLayerName(int layer, std::string name) {
     if (!InRange(layer)) {
-        Log::Warning("Layers: layer " + std::to_string(layer) + " is outside 0..31; name '" + name + "' not set");
+        Log::Warning("Layers: layer " + std::to_string(layer) + " is outside 0..31; name '" + name +
+                     "' not set");
         return;
     }
     int other = NameToLayer(name);
@@ -119,8 +120,8 @@ bool Layers::GetCollision(int a, int b) {
 
 void Layers::SetCollision(int a, int b, bool collide) {
     if (!InRange(a) || !InRange(b)) {
-        Log::Warning("Layers: collision setting for layers " + std::to_string(a) + " and " + std::to_string(b) +
-                     " refused (layers are 0..31)");
+        Log::Warning("Layers: collision setting for layers " + std::to_string(a) + " and " +
+                     std::to_string(b) + " refused (layers are 0..31)");
         return;
     }
     LayerTable& t = Table();

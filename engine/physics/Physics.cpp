@@ -23,24 +23,28 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return p && p->Raycast(origin, direction, maxDistance, mask, hit, triggers, ignore);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            LayerMask mask, QueryTriggers triggers, const GameObject* ignore) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, LayerMask mask, QueryTriggers triggers,
+                                            const GameObject* ignore) {
     PhysicsWorld* p = Current();
-    return p ? p->RaycastAll(origin, direction, maxDistance, mask, triggers, ignore) : std::vector<RaycastHit>{};
+    return p ? p->RaycastAll(origin, direction, maxDistance, mask, triggers, ignore)
+             : std::vector<RaycastHit>{};
 }
 
 bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
                       const glm::vec3& direction, float maxDistance, LayerMask mask, RaycastHit* hit,
                       QueryTriggers triggers, const GameObject* ignore) {
     PhysicsWorld* p = Current();
-    return p && p->BoxCast(center, halfExtents, orientation, direction, maxDistance, mask, hit, triggers, ignore);
+    return p &&
+           p->BoxCast(center, halfExtents, orientation, direction, maxDistance, mask, hit, triggers, ignore);
 }
 
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                           const glm::quat& orientation, LayerMask mask, QueryTriggers triggers,
-                                           const GameObject* ignore) {
+                                           const glm::quat& orientation, LayerMask mask,
+                                           QueryTriggers triggers, const GameObject* ignore) {
     PhysicsWorld* p = Current();
-    return p ? p->OverlapBox(center, halfExtents, orientation, mask, triggers, ignore) : std::vector<Collider*>{};
+    return p ? p->OverlapBox(center, halfExtents, orientation, mask, triggers, ignore)
+             : std::vector<Collider*>{};
 }
 
 }  // namespace qv

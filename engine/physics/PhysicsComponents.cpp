@@ -10,7 +10,8 @@
 namespace qv {
 
 bool PhysicsComponents::Register() {
-    return ComponentRegistry::RegisterAll<RigidBody, BoxCollider, CapsuleCollider, SphereCollider, CharacterJoint>();
+    return ComponentRegistry::RegisterAll<RigidBody, BoxCollider, CapsuleCollider, SphereCollider,
+                                          CharacterJoint>();
 }
 
 }  // namespace qv

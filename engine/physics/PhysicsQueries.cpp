@@ -49,7 +49,8 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     const PhysicsQueries::Filter& filter;
     btVector3 from, to;
     std::vector<Found> found;
-    RayCollector(const PhysicsQueries::Filter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {}
+    RayCollector(const PhysicsQueries::Filter& f, const btVector3& a, const btVector3& b)
+        : filter(f), from(a), to(b) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.MayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
@@ -58,8 +59,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         Collider* c = PhysicsScene::ColliderOf(r.m_collisionObject, child);
         if (!c || !filter.Accept(*c))
             return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         found.push_back({c, float(r.m_hitFraction), n, from.lerp(to, r.m_hitFraction)});
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction;  // keep the whole ray: every hit is collected
@@ -81,8 +83,9 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
             return m_closestHitFraction;
         if (r.m_hitFraction <= 0)
             return m_closestHitFraction;  // already overlapping at the start: not a hit of this sweep
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Found f{c, float(r.m_hitFraction), n, r.m_hitPointLocal};
         if (!has || Nearer(f, best)) {
             best = f;
@@ -140,7 +143,8 @@ bool PhysicsQueries::Filter::MayAccept(const btCollisionObject* object) const {
     return false;
 }
 
-bool PhysicsQueries::CheckCast(const char* what, const glm::vec3& origin, glm::vec3& direction, float& maxDistance) {
+bool PhysicsQueries::CheckCast(const char* what, const glm::vec3& origin, glm::vec3& direction,
+                               float& maxDistance) {
     if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
         Log::Warning(std::string(what) + ": non-finite origin, direction or distance; nothing is hit");
         return false;
@@ -156,15 +160,16 @@ bool PhysicsQueries::CheckCast(const char* what, const glm::vec3& origin, glm::v
     return maxDistance > 0;
 }
 
-std::vector<RaycastHit> PhysicsQueries::Ray(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            const Filter& filter, bool nearestOnly) {
+std::vector<RaycastHit> PhysicsQueries::Ray(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, const Filter& filter, bool nearestOnly) {
     btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
     RayCollector cb(filter, from, to);
     scene.Dynamics().rayTest(from, to, cb);
     std::sort(cb.found.begin(), cb.found.end(), Nearer);
     std::vector<RaycastHit> out;
     for (const Found& f : cb.found) {
-        bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& h) { return h.collider == f.collider; });
+        bool seen = std::any_of(out.begin(), out.end(),
+                                [&](const RaycastHit& h) { return h.collider == f.collider; });
         if (seen)
             continue;
         out.push_back(ToHit(f, f.fraction * maxDistance));
@@ -175,7 +180,8 @@ std::vector<RaycastHit> PhysicsQueries::Ray(const glm::vec3& origin, const glm::
 }
 
 bool PhysicsQueries::Box(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
-                         const glm::vec3& direction, float maxDistance, const Filter& filter, RaycastHit& hit) {
+                         const glm::vec3& direction, float maxDistance, const Filter& filter,
+                         RaycastHit& hit) {
     glm::vec3 half = glm::max(glm::abs(halfExtents), glm::vec3(kMinBoxHalf));
     btBoxShape box(ToBt(half));
     glm::quat q = glm::normalize(orientation);
@@ -198,8 +204,9 @@ std::vector<Collider*> PhysicsQueries::Overlap(const glm::vec3& center, const gl
     probe.setWorldTransform(MakeBtTransform(center, glm::normalize(orientation)));
     OverlapCollector cb(filter, &probe);
     scene.Dynamics().contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(),
-              [](Collider* a, Collider* b) { return PhysicsScene::SerialOf(*a) < PhysicsScene::SerialOf(*b); });
+    std::sort(cb.found.begin(), cb.found.end(), [](Collider* a, Collider* b) {
+        return PhysicsScene::SerialOf(*a) < PhysicsScene::SerialOf(*b);
+    });
     return cb.found;
 }
 

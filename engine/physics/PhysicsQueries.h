@@ -45,7 +45,8 @@ class PhysicsQueries {
 
     /// Checks a query's vectors: false (with a warning naming `what`) for non-finite values, a zero
     /// direction or a distance that is NaN or not > 0. An infinite distance is cut to 1e6.
-    static bool CheckCast(const char* what, const glm::vec3& origin, glm::vec3& direction, float& maxDistance);
+    static bool CheckCast(const char* what, const glm::vec3& origin, glm::vec3& direction,
+                          float& maxDistance);
 
   private:
     PhysicsScene& scene;

@@ -232,7 +232,8 @@ void PhysicsScene::PlaceCollider(Collider& c) {
     L.layer = c.GetGameObject().Layer();
     L.limbo = false;
     if (!IsFinite(L.position) || !IsFinite(L.rotation) || !IsFinite(L.scale)) {
-        Log::Error("Collider '" + c.GetGameObject().Path() + "': non-finite transform; kept out of the physics");
+        Log::Error("Collider '" + c.GetGameObject().Path() +
+                   "': non-finite transform; kept out of the physics");
         L.limbo = true;
         return;
     }
@@ -292,7 +293,8 @@ void PhysicsScene::AddOwnObject(Collider& c) {
     ColliderLink& L = *c.link;
     if (!L.object || L.inBullet)
         return;
-    dynamics->addCollisionObject(L.object.get(), int(Layers::MaskOf(L.layer)), int(Layers::CollisionMask(L.layer)));
+    dynamics->addCollisionObject(L.object.get(), int(Layers::MaskOf(L.layer)),
+                                 int(Layers::CollisionMask(L.layer)));
     L.inBullet = true;
     dynamics->Invalidate();
 }
@@ -408,7 +410,8 @@ void PhysicsScene::AddBody(RigidBody& b) {
     glm::vec3 p = t.Position();
     glm::quat q = t.Rotation();
     if (!IsFinite(p) || !IsFinite(q)) {
-        Log::Error("RigidBody '" + b.GetGameObject().Path() + "': non-finite transform; kept out of the physics");
+        Log::Error("RigidBody '" + b.GetGameObject().Path() +
+                   "': non-finite transform; kept out of the physics");
         return;
     }
     b.link = std::make_unique<BodyLink>();
@@ -456,7 +459,8 @@ void PhysicsScene::RebuildBody(RigidBody& b) {
 
     auto compound = std::make_unique<btCompoundShape>(false, int(L.solids.size()));
     std::vector<btTransform> locals;
-    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+        hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     for (Collider* c : L.solids) {
         ColliderLink& CL = *c->link;
         glm::vec3 off = CL.relPosition + CL.relRotation * (c->center * CL.scale);
@@ -493,7 +497,8 @@ void PhysicsScene::RebuildBody(RigidBody& b) {
 void PhysicsScene::ApplyBodySettings(RigidBody& b) {
     BodyLink& L = *b.link;
     btRigidBody& r = *L.body;
-    int flags = (r.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
+    int flags = (r.getCollisionFlags() &
+                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (b.isKinematic)
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -508,8 +513,10 @@ void PhysicsScene::ApplyBodySettings(RigidBody& b) {
         }
     }
     r.setMassProps(b.isKinematic ? 0 : b.mass, inertia);
-    r.setLinearFactor(btVector3(b.freezePositionX ? 0 : 1, b.freezePositionY ? 0 : 1, b.freezePositionZ ? 0 : 1));
-    r.setAngularFactor(btVector3(b.freezeRotationX ? 0 : 1, b.freezeRotationY ? 0 : 1, b.freezeRotationZ ? 0 : 1));
+    r.setLinearFactor(
+        btVector3(b.freezePositionX ? 0 : 1, b.freezePositionY ? 0 : 1, b.freezePositionZ ? 0 : 1));
+    r.setAngularFactor(
+        btVector3(b.freezeRotationX ? 0 : 1, b.freezeRotationY ? 0 : 1, b.freezeRotationZ ? 0 : 1));
     r.updateInertiaTensor();
     r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
     r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
@@ -587,7 +594,8 @@ void PhysicsScene::RemoveBody(RigidBody& b) {
     BodyLink& L = *b.link;
     std::vector<Collider*> attached = L.solids;
     attached.insert(attached.end(), L.triggers.begin(), L.triggers.end());
-    std::sort(attached.begin(), attached.end(), [](Collider* x, Collider* y) { return x->serial < y->serial; });
+    std::sort(attached.begin(), attached.end(),
+              [](Collider* x, Collider* y) { return x->serial < y->serial; });
     RemoveBulletBody(b);
     for (Collider* c : attached) {
         RemoveOwnObject(*c);
@@ -671,7 +679,8 @@ void PhysicsScene::ConnectJoint(CharacterJoint& j) {
     if (b && (!b->link || !b->link->inBullet))
         return;
     if (b == a) {
-        Log::Warning("CharacterJoint '" + j.GetGameObject().Path() + "': connected to its own body; not made");
+        Log::Warning("CharacterJoint '" + j.GetGameObject().Path() +
+                     "': connected to its own body; not made");
         return;
     }
     btRigidBody& ra = *a->link->body;
@@ -945,8 +954,9 @@ void PhysicsScene::PullBody(RigidBody& b) {
     }
     if (!IsFinite(p) || !IsFinite(q) || !IsFinite(ToGlm(r.getLinearVelocity())) ||
         !IsFinite(ToGlm(r.getAngularVelocity()))) {
-        Log::Error("RigidBody '" + b.GetGameObject().Path() +
-                   "': the physics step gave a non-finite pose or velocity; put back at its last pose, at rest");
+        Log::Error(
+            "RigidBody '" + b.GetGameObject().Path() +
+            "': the physics step gave a non-finite pose or velocity; put back at its last pose, at rest");
         btTransform back = BodyFromObject(L, L.position, L.rotation);
         r.setWorldTransform(back);
         r.setInterpolationWorldTransform(back);
@@ -1064,7 +1074,8 @@ void PhysicsScene::Rebuild() {
     DestroyBulletWorld();
     CreateBulletWorld();
 
-    std::sort(saved.begin(), saved.end(), [](const SavedBody& x, const SavedBody& y) { return x.b->serial < y.b->serial; });
+    std::sort(saved.begin(), saved.end(),
+              [](const SavedBody& x, const SavedBody& y) { return x.b->serial < y.b->serial; });
     for (SavedBody& s : saved) {
         BodyLink& L = *s.b->link;
         glm::vec3 com = L.comOffset;
@@ -1088,7 +1099,8 @@ void PhysicsScene::Rebuild() {
         AddOwnObject(*c);
     }
     std::vector<CharacterJoint*> js = joints;
-    std::sort(js.begin(), js.end(), [](CharacterJoint* x, CharacterJoint* y) { return x->serial < y->serial; });
+    std::sort(js.begin(), js.end(),
+              [](CharacterJoint* x, CharacterJoint* y) { return x->serial < y->serial; });
     for (CharacterJoint* j : js) {
         ConnectJoint(*j);
         j->link->keepPivots = false;

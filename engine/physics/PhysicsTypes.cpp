@@ -3,8 +3,8 @@
 namespace qv {
 
 const EnumInfo& DescribeEnum(ForceMode*) {
-    static const EnumInfo info{
-        "ForceMode", {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}}};
+    static const EnumInfo info{"ForceMode",
+                               {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}}};
     return info;
 }
 
@@ -15,18 +15,24 @@ const EnumInfo& DescribeEnum(CollisionDetectionMode*) {
 
 const char* ToString(ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: return "Force";
-        case ForceMode::Acceleration: return "Acceleration";
-        case ForceMode::Impulse: return "Impulse";
-        case ForceMode::VelocityChange: return "VelocityChange";
+        case ForceMode::Force:
+            return "Force";
+        case ForceMode::Acceleration:
+            return "Acceleration";
+        case ForceMode::Impulse:
+            return "Impulse";
+        case ForceMode::VelocityChange:
+            return "VelocityChange";
     }
     return "?";
 }
 
 const char* ToString(CollisionDetectionMode mode) {
     switch (mode) {
-        case CollisionDetectionMode::Discrete: return "Discrete";
-        case CollisionDetectionMode::Continuous: return "Continuous";
+        case CollisionDetectionMode::Discrete:
+            return "Discrete";
+        case CollisionDetectionMode::Continuous:
+            return "Continuous";
     }
     return "?";
 }

@@ -74,8 +74,9 @@ void PhysicsWorld::SetGravity(const glm::vec3& value) {
         scene->SetGravity(value);
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
-                           RaycastHit* hit, QueryTriggers triggers, const GameObject* ignore) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           LayerMask mask, RaycastHit* hit, QueryTriggers triggers,
+                           const GameObject* ignore) {
     glm::vec3 dir = direction;
     if (inert || !PhysicsQueries::CheckCast("Raycast", origin, dir, maxDistance))
         return false;
@@ -98,9 +99,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     return PhysicsQueries(*scene).Ray(origin, dir, maxDistance, {mask, triggers, ignore}, false);
 }
 
-bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
-                           const glm::vec3& direction, float maxDistance, LayerMask mask, RaycastHit* hit,
-                           QueryTriggers triggers, const GameObject* ignore) {
+bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
+                           const glm::quat& orientation, const glm::vec3& direction, float maxDistance,
+                           LayerMask mask, RaycastHit* hit, QueryTriggers triggers,
+                           const GameObject* ignore) {
     glm::vec3 dir = direction;
     if (inert || !PhysicsQueries::CheckCast("BoxCast", center, dir, maxDistance))
         return false;
@@ -110,7 +112,8 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
     }
     scene->Sync();
     RaycastHit h;
-    if (!PhysicsQueries(*scene).Box(center, halfExtents, orientation, dir, maxDistance, {mask, triggers, ignore}, h))
+    if (!PhysicsQueries(*scene).Box(center, halfExtents, orientation, dir, maxDistance,
+                                    {mask, triggers, ignore}, h))
         return false;
     if (hit)
         *hit = h;
@@ -122,7 +125,8 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
                                                 QueryTriggers triggers, const GameObject* ignore) {
     if (inert)
         return {};
-    if (!IsFinite(center) || !IsFinite(halfExtents) || !IsFinite(orientation) || glm::length(orientation) < 1e-6f) {
+    if (!IsFinite(center) || !IsFinite(halfExtents) || !IsFinite(orientation) ||
+        glm::length(orientation) < 1e-6f) {
         Log::Warning("OverlapBox: non-finite box or zero rotation; nothing overlaps");
         return {};
     }
@@ -165,14 +169,15 @@ std::string PhysicsWorld::DebugDump() const {
         const RigidBody* b = c->AttachedRigidBody();
         int layer = PhysicsScene::LayerOf(*c);
         const std::string& lname = Layers::LayerToName(layer);
-        out += std::string(c->IsTrigger() ? "trigger" : "collider") + " '" + c->GetGameObject().Path() + "' " +
-               c->ShapeText() + " layer " + std::to_string(layer) + (lname.empty() ? "" : " " + lname) + " " +
+        out += std::string(c->IsTrigger() ? "trigger" : "collider") + " '" + c->GetGameObject().Path() +
+               "' " + c->ShapeText() + " layer " + std::to_string(layer) +
+               (lname.empty() ? "" : " " + lname) + " " +
                (b ? "on body '" + b->GetGameObject().Path() + "'" : std::string("static")) + " at " +
                V(c->GetTransform().Position()) + "\n";
     }
     for (const ContactInfo& ci : CurrentContacts())
-        out += std::string(ci.trigger ? "overlap" : "contact") + " '" + ci.a->GetGameObject().Path() + "' - '" +
-               ci.b->GetGameObject().Path() + "'\n";
+        out += std::string(ci.trigger ? "overlap" : "contact") + " '" + ci.a->GetGameObject().Path() +
+               "' - '" + ci.b->GetGameObject().Path() + "'\n";
     return out;
 }
 

@@ -71,7 +71,8 @@ void RigidBody::SetMass(float kg) {
 
 void RigidBody::SetDrag(float value) {
     if (!(value >= 0) || !IsFinite(value)) {
-        Log::Warning("RigidBody '" + GetGameObject().Path() + "': drag " + std::to_string(value) + " refused");
+        Log::Warning("RigidBody '" + GetGameObject().Path() + "': drag " + std::to_string(value) +
+                     " refused");
         return;
     }
     drag = value;
@@ -80,7 +81,8 @@ void RigidBody::SetDrag(float value) {
 
 void RigidBody::SetAngularDrag(float value) {
     if (!(value >= 0) || !IsFinite(value)) {
-        Log::Warning("RigidBody '" + GetGameObject().Path() + "': angular drag " + std::to_string(value) + " refused");
+        Log::Warning("RigidBody '" + GetGameObject().Path() + "': angular drag " + std::to_string(value) +
+                     " refused");
         return;
     }
     angularDrag = value;
@@ -138,7 +140,8 @@ glm::vec3 RigidBody::AngularVelocity() const {
 
 bool RigidBody::SetVelocity(const glm::vec3& value) {
     if (!IsFinite(value)) {
-        Log::Error("RigidBody '" + GetGameObject().Path() + "': non-finite velocity " + Vec(value) + " refused");
+        Log::Error("RigidBody '" + GetGameObject().Path() + "': non-finite velocity " + Vec(value) +
+                   " refused");
         return false;
     }
     if (isKinematic)
@@ -177,9 +180,15 @@ bool RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody& r = *link->body;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: r.applyCentralForce(f); return true;
-        case ForceMode::Acceleration: r.applyCentralForce(f * btScalar(mass)); return true;
-        case ForceMode::Impulse: r.applyCentralImpulse(f); return true;
+        case ForceMode::Force:
+            r.applyCentralForce(f);
+            return true;
+        case ForceMode::Acceleration:
+            r.applyCentralForce(f * btScalar(mass));
+            return true;
+        case ForceMode::Impulse:
+            r.applyCentralImpulse(f);
+            return true;
         case ForceMode::VelocityChange:
             r.setLinearVelocity(r.getLinearVelocity() + f * r.getLinearFactor());
             return true;
@@ -191,7 +200,8 @@ bool RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 bool RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (!IsFinite(torque)) {
-        Log::Error("RigidBody '" + GetGameObject().Path() + "': non-finite torque " + Vec(torque) + " refused");
+        Log::Error("RigidBody '" + GetGameObject().Path() + "': non-finite torque " + Vec(torque) +
+                   " refused");
         return false;
     }
     if (isKinematic || !link || !link->body)
@@ -199,7 +209,9 @@ bool RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     btRigidBody& r = *link->body;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: r.applyTorque(t); return true;
+        case ForceMode::Force:
+            r.applyTorque(t);
+            return true;
         case ForceMode::Acceleration: {
             // torque = I·a in the body's frame
             const btMatrix3x3& basis = r.getWorldTransform().getBasis();
@@ -208,7 +220,9 @@ bool RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
             r.applyTorque(basis * (local * inertia));
             return true;
         }
-        case ForceMode::Impulse: r.applyTorqueImpulse(t); return true;
+        case ForceMode::Impulse:
+            r.applyTorqueImpulse(t);
+            return true;
         case ForceMode::VelocityChange:
             r.setAngularVelocity(r.getAngularVelocity() + t * r.getAngularFactor());
             return true;
@@ -285,8 +299,9 @@ std::vector<Collider*> RigidBody::AttachedColliders() const {
         return out;
     out = link->solids;
     out.insert(out.end(), link->triggers.begin(), link->triggers.end());
-    std::sort(out.begin(), out.end(),
-              [](Collider* x, Collider* y) { return PhysicsScene::SerialOf(*x) < PhysicsScene::SerialOf(*y); });
+    std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) {
+        return PhysicsScene::SerialOf(*x) < PhysicsScene::SerialOf(*y);
+    });
     return out;
 }
 

@@ -24,7 +24,8 @@ void SphereCollider::DescribeFields(FieldTableBuilder<SphereCollider>& b) {
 
 void SphereCollider::SetRadius(float value) {
     if (!(value > 0) || !IsFinite(value)) {
-        Log::Warning("SphereCollider '" + GetGameObject().Path() + "': radius " + std::to_string(value) + " refused");
+        Log::Warning("SphereCollider '" + GetGameObject().Path() + "': radius " + std::to_string(value) +
+                     " refused");
         return;
     }
     radius = value;
