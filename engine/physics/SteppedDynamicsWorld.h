@@ -1,7 +1,9 @@
 #pragma once
-// Bullet's discrete dynamics world with one change: the physics layer detects overlaps itself right
+// Bullet's discrete dynamics world with two changes. The physics layer detects overlaps itself right
 // after each step (so that callbacks see the poses the step produced), and when nothing was moved
-// from outside since then, the next step's own detection would repeat exactly that work.
+// from outside since then, the next step's own detection would repeat exactly that work, so it is
+// skipped. And continuous detection also covers bodies made of several colliders: Bullet's own
+// motion clamping only runs for a body whose shape is one convex shape, never for a compound.
 // Internal to the physics layer.
 #include <btBulletDynamicsCommon.h>
 
@@ -33,6 +35,10 @@ class SteppedDynamicsWorld final : public btDiscreteDynamicsWorld {
         }
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     }
+
+  protected:
+    /// Bullet's integration with the swept-sphere clamp for every body with a motion threshold.
+    void integrateTransforms(btScalar timeStep) override;
 
   private:
     bool fresh = false;
