@@ -5,14 +5,18 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/app/AppBackend.h"
 #include "engine/app/AppFrameBridge.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/BasicCoroutineHandler.h"
 #include "game/core/GameInit.h"
@@ -21,6 +25,8 @@
 #include "game/data/TableDumper.h"
 #include "game/platform/DesktopBridge.h"
 #include "game/platform/Platform.h"
+#include "game/presentation/AudioManager.h"
+#include "game/racer/RacerComponents.h"
 
 namespace quorvex {
 
@@ -115,13 +121,19 @@ int GameApp::RunGame(const LaunchOptions& options) {
 }
 
 void GameApp::RegisterComponents() {
-    // Every type a template may name. Later folders add their lines here as they grow.
+    // Every type a template may name: the engine's, then each game folder's. Add new folders here.
+    qv::PhysicsComponents::Register();
+    qv::AnimComponents::Register();
+    qv::AudioComponents::Register();
+    qv::RenderComponents::Register();
     // core
-    qv::ComponentRegistry::Register<GameInit>();
-    qv::ComponentRegistry::Register<GameSettingManager>();
-    qv::ComponentRegistry::Register<BasicCoroutineHandler>();
+    qv::ComponentRegistry::RegisterAll<GameInit, GameSettingManager, BasicCoroutineHandler>();
     // platform
     qv::ComponentRegistry::Register<Platform>();
+    // presentation
+    qv::ComponentRegistry::Register<AudioManager>();
+    // racer
+    RacerComponents::Register();
 }
 
 }  // namespace quorvex
