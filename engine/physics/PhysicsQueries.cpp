@@ -136,8 +136,8 @@ bool PhysicsQueries::Filter::MayAccept(const btCollisionObject* object) const {
     if (Collider* c = PhysicsScene::ColliderOf(object, -1))
         return Accept(*c);
     if (RigidBody* b = PhysicsScene::BodyOf(object)) {
-        for (Collider* part : b->AttachedColliders())
-            if (!part->IsTrigger() && Accept(*part))
+        for (Collider* part : PhysicsScene::SolidsOf(*b))
+            if (Accept(*part))
                 return true;
     }
     return false;

@@ -1,10 +1,12 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BodyLink.h"
 #include "engine/physics/BulletConvert.h"
@@ -15,6 +17,7 @@
 #include "engine/physics/Finite.h"
 #include "engine/physics/JointLink.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SteppedDynamicsWorld.h"
 
@@ -31,11 +34,14 @@ std::vector<std::pair<const World*, PhysicsScene*>>& Registry() {
 }
 
 // Bit-exact comparison: a Transform that nobody touched reads back the very same floats.
+bool Same(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 bool Same(const glm::vec3& a, const glm::vec3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
 }
 bool Same(const glm::quat& a, const glm::quat& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
 }
 
 template <class T>
@@ -96,6 +102,11 @@ RigidBody* PhysicsScene::BodyOf(const btCollisionObject* object) {
         return c && c->link ? c->link->body : nullptr;
     }
     return nullptr;
+}
+
+const std::vector<Collider*>& PhysicsScene::SolidsOf(const RigidBody& b) {
+    static const std::vector<Collider*> none;
+    return b.link ? b.link->solids : none;
 }
 
 std::uint64_t PhysicsScene::SerialOf(const Collider& c) {
@@ -765,12 +776,16 @@ bool PhysicsScene::SyncBody(RigidBody& b) {
     const Transform& bt = b.GetTransform();
     bool changed = false, rebuild = false, refilter = false, relMoved = false;
 
-    // The parts: still under this body? moved, rescaled or moved to another layer?
-    std::vector<Collider*> parts = L.solids;
-    parts.insert(parts.end(), L.triggers.begin(), L.triggers.end());
+    // The parts: still under this body? moved, rescaled or moved to another layer? (Copied only when
+    // there is a part on another object: only those can be re-parented away.)
     glm::vec3 bodyPos = bt.Position();
     glm::quat bodyRot = bt.Rotation();
-    for (Collider* c : parts) {
+    thread_local std::vector<Collider*> parts;
+    parts.clear();
+    parts.insert(parts.end(), L.solids.begin(), L.solids.end());
+    parts.insert(parts.end(), L.triggers.begin(), L.triggers.end());
+    for (std::size_t pi = 0; pi < parts.size(); ++pi) {
+        Collider* c = parts[pi];
         if (!c->link || c->link->body != &b)
             continue;
         ColliderLink& CL = *c->link;
@@ -920,20 +935,24 @@ void PhysicsScene::RefreshFilters() {
     }
 }
 
-void PhysicsScene::Sync() {
+void PhysicsScene::Sync(bool statics) {
     bool changed = false;
     if (Layers::Generation() != layerGeneration) {
         RefreshFilters();
         changed = true;
     }
-    std::vector<RigidBody*> bs = bodies;  // a re-parented part may change the lists
-    for (RigidBody* b : bs)
-        if (b->link)
-            changed = SyncBody(*b) || changed;
-    std::vector<Collider*> cs = colliders;
-    for (Collider* c : cs)
-        if (c->link && !c->link->body && !c->link->limbo)
-            changed = SyncStatic(*c) || changed;
+    // By index: a re-parented part may add or remove entries; those are handled at the next sync.
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        changed = SyncBody(*bodies[i]) || changed;
+    if (statics) {
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            Collider* c = colliders[i];
+            if (!c->link->body && !c->link->limbo)
+                changed = SyncStatic(*c) || changed;
+        }
+        staticsFrame = Time::FrameCount();
+        staticsStep = owner.StepCount();
+    }
     if (changed)
         dynamics->Invalidate();
 }
@@ -1023,6 +1042,12 @@ void PhysicsScene::CollectContacts() {
             tracker.Touch(*c0, *c1, trigger, &s);
         }
     }
+}
+
+void PhysicsScene::SyncForQuery() {
+    // Bodies move all the time and are few; the many static colliders are read again at every step
+    // and at the first query of each frame.
+    Sync(Time::FrameCount() != staticsFrame || owner.StepCount() != staticsStep);
 }
 
 void PhysicsScene::Step(float dt) {

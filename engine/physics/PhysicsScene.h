@@ -60,7 +60,12 @@ class PhysicsScene {
 
     void Step(float dt);
     void Rebuild();
-    void Sync();
+    /// Pushes moved Transforms (statics too unless `statics` is false).
+    void Sync(bool statics = true);
+    /// The sync a query makes: bodies always, statics at the first query of a frame or step.
+    void SyncForQuery();
+    /// The solid parts of a body (creation order); empty while it is outside a world.
+    static const std::vector<Collider*>& SolidsOf(const RigidBody& b);
     void SetGravity(const glm::vec3& g);
 
     SteppedDynamicsWorld& Dynamics() { return *dynamics; }
@@ -128,6 +133,7 @@ class PhysicsScene {
     ContactTracker tracker;
     std::uint64_t layerGeneration = 0;
     float lastDt = 0.02f;
+    std::int64_t staticsFrame = -1, staticsStep = -1;
     bool stepping = false;
     RigidBody* building = nullptr;  // AddBody in progress: one compound rebuild at the end
 };

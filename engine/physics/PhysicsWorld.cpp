@@ -61,7 +61,7 @@ void PhysicsWorld::Rebuild() {
 
 void PhysicsWorld::SyncTransforms() {
     if (!inert)
-        scene->Sync();
+        scene->Sync(true);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& value) {
@@ -80,7 +80,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     glm::vec3 dir = direction;
     if (inert || !PhysicsQueries::CheckCast("Raycast", origin, dir, maxDistance))
         return false;
-    scene->Sync();
+    scene->SyncForQuery();
     auto hits = PhysicsQueries(*scene).Ray(origin, dir, maxDistance, {mask, triggers, ignore}, true);
     if (hits.empty())
         return false;
@@ -95,7 +95,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     glm::vec3 dir = direction;
     if (inert || !PhysicsQueries::CheckCast("RaycastAll", origin, dir, maxDistance))
         return {};
-    scene->Sync();
+    scene->SyncForQuery();
     return PhysicsQueries(*scene).Ray(origin, dir, maxDistance, {mask, triggers, ignore}, false);
 }
 
@@ -110,7 +110,7 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
         Log::Warning("BoxCast: non-finite box or zero rotation; nothing is hit");
         return false;
     }
-    scene->Sync();
+    scene->SyncForQuery();
     RaycastHit h;
     if (!PhysicsQueries(*scene).Box(center, halfExtents, orientation, dir, maxDistance,
                                     {mask, triggers, ignore}, h))
@@ -130,7 +130,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
         Log::Warning("OverlapBox: non-finite box or zero rotation; nothing overlaps");
         return {};
     }
-    scene->Sync();
+    scene->SyncForQuery();
     return PhysicsQueries(*scene).Overlap(center, halfExtents, orientation, {mask, triggers, ignore});
 }
 
