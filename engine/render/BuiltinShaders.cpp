@@ -1,0 +1,501 @@
+#include "engine/render/BuiltinShaders.h"
+
+namespace qv {
+namespace {
+
+// ---- shared pieces -------------------------------------------------------------------------
+
+const char* kMeshInputs = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_UV;
+)";
+
+// Depth in 0..1 of the far plane packed into two 8-bit channels, view normal xy in the other two.
+const char* kDepthNormalCode = R"(
+vec4 EncodeDepthNormal(float depth01, vec3 viewNormal) {
+    vec2 enc = vec2(1.0, 255.0) * clamp(depth01, 0.0, 1.0);
+    enc.y = fract(enc.y);
+    enc.x -= enc.y / 255.0;
+    return vec4(viewNormal.xy * 0.5 + 0.5, enc);
+}
+float DecodeDepth(vec2 enc) { return enc.x + enc.y / 255.0; }
+)";
+
+// Full-screen triangle from the vertex id: no vertex buffer needed.
+const char* kFullScreenVertex = R"(
+out vec2 v_UV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_UV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// ---- lit -------------------------------------------------------------------------------------
+
+std::string LitVertex() {
+    return std::string(kMeshInputs) + R"(
+uniform mat4 qv_MVP;
+uniform mat4 qv_Model;
+uniform mat3 qv_NormalMatrix;
+uniform vec3 qv_LightDir;
+uniform vec3 qv_LightColor;
+uniform vec3 qv_AmbientSky;
+uniform vec3 qv_AmbientGround;
+uniform vec3 qv_CameraPos;
+uniform vec4 qv_FogParams;
+uniform vec4 _Color;
+uniform vec4 _MainTex_ST;
+out vec3 v_Ambient;
+out vec3 v_Diffuse;
+out float v_Alpha;
+out vec2 v_UV;
+out float v_Fog;
+#ifdef QV_SHADOWS
+uniform mat4 qv_ShadowMatrix;
+uniform vec4 qv_ShadowParams;
+out vec3 v_ShadowPos;
+#endif
+#ifdef QV_DEPTH_NORMALS
+uniform mat4 qv_View;
+uniform vec4 qv_ProjectionParams;
+out vec3 v_ViewNormal;
+out float v_Depth;
+#endif
+void main() {
+    vec4 world = qv_Model * vec4(a_Position, 1.0);
+    vec3 n = normalize(qv_NormalMatrix * a_Normal);
+    vec4 albedo = a_Color * _Color;
+    // Lighting per vertex is exact for flat-shaded faces; only the shadow needs the pixel.
+    float ndl = max(dot(n, qv_LightDir), 0.0);
+    v_Ambient = albedo.rgb * mix(qv_AmbientGround, qv_AmbientSky, n.y * 0.5 + 0.5);
+    v_Diffuse = albedo.rgb * qv_LightColor * ndl;
+    v_Alpha = albedo.a;
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    float dist = length(world.xyz - qv_CameraPos);
+    v_Fog = qv_FogParams.z * clamp((dist - qv_FogParams.x) * qv_FogParams.y, 0.0, 1.0);
+#ifdef QV_SHADOWS
+    // Normal offset: push the lookup off the surface to keep acne away without a large bias.
+    v_ShadowPos = (qv_ShadowMatrix * vec4(world.xyz + n * qv_ShadowParams.y, 1.0)).xyz;
+#endif
+#ifdef QV_DEPTH_NORMALS
+    v_ViewNormal = mat3(qv_View) * n;
+    v_Depth = -(qv_View * world).z * qv_ProjectionParams.z;
+#endif
+    gl_Position = qv_MVP * vec4(a_Position, 1.0);
+}
+)";
+}
+
+std::string LitFragment() {
+    return std::string(kDepthNormalCode) + R"(
+in vec3 v_Ambient;
+in vec3 v_Diffuse;
+in float v_Alpha;
+in vec2 v_UV;
+in float v_Fog;
+uniform vec4 qv_FogColor;
+layout(location = 0) out vec4 o_Color;
+#ifdef QV_MAIN_TEX
+uniform sampler2D _MainTex;
+#endif
+#ifdef QV_SHADOWS
+uniform sampler2DShadow qv_ShadowMap;
+uniform vec4 qv_ShadowParams;
+in vec3 v_ShadowPos;
+float Shadow(vec3 p) {
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+#ifdef QV_SOFT_SHADOWS
+    float t = qv_ShadowParams.z;
+    float s = texture(qv_ShadowMap, p + vec3(-t, -t, 0.0)) + texture(qv_ShadowMap, p + vec3(t, -t, 0.0)) +
+              texture(qv_ShadowMap, p + vec3(-t, t, 0.0)) + texture(qv_ShadowMap, p + vec3(t, t, 0.0));
+    s *= 0.25;
+#else
+    float s = texture(qv_ShadowMap, p);
+#endif
+    return mix(1.0, s, qv_ShadowParams.x);
+}
+#endif
+#ifdef QV_DEPTH_NORMALS
+in vec3 v_ViewNormal;
+in float v_Depth;
+layout(location = 1) out vec4 o_DepthNormal;
+#endif
+void main() {
+    vec3 diffuse = v_Diffuse;
+#ifdef QV_SHADOWS
+    diffuse *= Shadow(v_ShadowPos);
+#endif
+    vec4 c = vec4(v_Ambient + diffuse, v_Alpha);
+#ifdef QV_MAIN_TEX
+    c *= texture(_MainTex, v_UV);
+#endif
+    c.rgb = mix(c.rgb, qv_FogColor.rgb, v_Fog);
+    o_Color = c;
+#ifdef QV_DEPTH_NORMALS
+    o_DepthNormal = EncodeDepthNormal(v_Depth, normalize(v_ViewNormal));
+#endif
+}
+)";
+}
+
+// ---- unlit -----------------------------------------------------------------------------------
+
+std::string UnlitVertex() {
+    return std::string(kMeshInputs) + R"(
+uniform mat4 qv_MVP;
+uniform mat4 qv_Model;
+uniform mat3 qv_NormalMatrix;
+uniform vec3 qv_CameraPos;
+uniform vec4 qv_FogParams;
+uniform vec4 _Color;
+uniform vec4 _MainTex_ST;
+out vec4 v_Color;
+out vec2 v_UV;
+out float v_Fog;
+#ifdef QV_DEPTH_NORMALS
+uniform mat4 qv_View;
+uniform vec4 qv_ProjectionParams;
+out vec3 v_ViewNormal;
+out float v_Depth;
+#endif
+void main() {
+    vec4 world = qv_Model * vec4(a_Position, 1.0);
+    v_Color = a_Color * _Color;
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    float dist = length(world.xyz - qv_CameraPos);
+    v_Fog = qv_FogParams.z * clamp((dist - qv_FogParams.x) * qv_FogParams.y, 0.0, 1.0);
+#ifdef QV_DEPTH_NORMALS
+    v_ViewNormal = mat3(qv_View) * normalize(qv_NormalMatrix * a_Normal);
+    v_Depth = -(qv_View * world).z * qv_ProjectionParams.z;
+#endif
+    gl_Position = qv_MVP * vec4(a_Position, 1.0);
+}
+)";
+}
+
+std::string UnlitFragment() {
+    return std::string(kDepthNormalCode) + R"(
+in vec4 v_Color;
+in vec2 v_UV;
+in float v_Fog;
+uniform vec4 qv_FogColor;
+layout(location = 0) out vec4 o_Color;
+#ifdef QV_MAIN_TEX
+uniform sampler2D _MainTex;
+#endif
+#ifdef QV_DEPTH_NORMALS
+in vec3 v_ViewNormal;
+in float v_Depth;
+layout(location = 1) out vec4 o_DepthNormal;
+#endif
+void main() {
+    vec4 c = v_Color;
+#ifdef QV_MAIN_TEX
+    c *= texture(_MainTex, v_UV);
+#endif
+    c.rgb = mix(c.rgb, qv_FogColor.rgb, v_Fog);
+    o_Color = c;
+#ifdef QV_DEPTH_NORMALS
+    o_DepthNormal = EncodeDepthNormal(v_Depth, normalize(v_ViewNormal));
+#endif
+}
+)";
+}
+
+// ---- sky -------------------------------------------------------------------------------------
+
+const char* kSkyVertex = R"(
+uniform mat4 qv_InvViewProj;
+uniform vec3 qv_CameraPos;
+out vec3 v_Dir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Points of the far plane are affine in screen space, so the direction interpolates exactly.
+    vec4 far = qv_InvViewProj * vec4(p, 1.0, 1.0);
+    v_Dir = far.xyz / far.w - qv_CameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 v_Dir;
+uniform vec4 qv_SkyTop;
+uniform vec4 qv_SkyHorizon;
+uniform vec4 qv_SkyBottom;
+uniform vec3 qv_LightDir;
+uniform vec3 qv_LightColor;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec3 d = normalize(v_Dir);
+    vec3 c;
+    if (d.y >= 0.0) {
+        c = mix(qv_SkyHorizon.rgb, qv_SkyTop.rgb, pow(clamp(d.y * 1.4, 0.0, 1.0), 0.7));
+    } else {
+        c = mix(qv_SkyHorizon.rgb, qv_SkyBottom.rgb, clamp(-d.y * 4.0, 0.0, 1.0));
+    }
+    float sun = max(dot(d, qv_LightDir), 0.0);
+    c += qv_LightColor * (pow(sun, 48.0) * 0.35 + pow(sun, 6.0) * 0.06);
+    o_Color = vec4(c, 1.0);
+}
+)";
+
+// ---- particles -------------------------------------------------------------------------------
+
+std::string ParticleVertex() {
+    return std::string(kMeshInputs) + R"(
+uniform mat4 qv_ViewProj;
+uniform vec3 qv_CameraPos;
+uniform vec4 qv_FogParams;
+out vec4 v_Color;
+out vec2 v_UV;
+out float v_Fog;
+void main() {
+    // Billboards arrive already turned to the camera, in world space.
+    v_Color = a_Color;
+    v_UV = a_UV;
+    float dist = length(a_Position - qv_CameraPos);
+    v_Fog = qv_FogParams.z * clamp((dist - qv_FogParams.x) * qv_FogParams.y, 0.0, 1.0);
+    gl_Position = qv_ViewProj * vec4(a_Position, 1.0);
+}
+)";
+}
+
+const char* kParticleFragmentAlpha = R"(
+in vec4 v_Color;
+in vec2 v_UV;
+in float v_Fog;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 qv_FogColor;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec4 c = v_Color * _Color * texture(_MainTex, v_UV);
+    c.rgb = mix(c.rgb, qv_FogColor.rgb, v_Fog);
+    o_Color = c;
+}
+)";
+
+const char* kParticleFragmentAdditive = R"(
+in vec4 v_Color;
+in vec2 v_UV;
+in float v_Fog;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec4 c = v_Color * _Color * texture(_MainTex, v_UV);
+    o_Color = vec4(c.rgb * (1.0 - v_Fog), c.a);
+}
+)";
+
+// ---- renderer internals ------------------------------------------------------------------------
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_Position;
+uniform mat4 qv_MVP;
+void main() { gl_Position = qv_MVP * vec4(a_Position, 1.0); }
+)";
+const char* kShadowFragment = R"(
+void main() {}
+)";
+
+const char* kCopyFragment = R"(
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_UV); }
+)";
+
+const char* kErrorVertex = R"(
+layout(location = 0) in vec3 a_Position;
+uniform mat4 qv_MVP;
+void main() { gl_Position = qv_MVP * vec4(a_Position, 1.0); }
+)";
+const char* kErrorFragment = R"(
+layout(location = 0) out vec4 o_Color;
+void main() { o_Color = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+// ---- image effects ---------------------------------------------------------------------------
+
+std::string EdgeFragment() {
+    return std::string(kDepthNormalCode) + R"(
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthNormalsTexture;
+uniform vec4 _MainTex_TexelSize;
+uniform vec4 _EdgeColor;
+uniform vec4 _NonEdgeColor;
+uniform float _SampleRange;
+uniform float _NormalDiffThreshold;
+uniform float _DepthDiffThreshold;
+uniform float _EffectPercentage;
+layout(location = 0) out vec4 o_Color;
+
+// 1 when the pixel and its four diagonal neighbours lie on one smooth surface. On a plane 1/depth
+// is affine in screen space, so its second difference along each diagonal is zero: this ignores
+// slanted floors and walls and fires only where the depth really jumps.
+float Smooth(vec4 c, vec4 a, vec4 b, vec4 e, vec4 f) {
+    vec4 nd = abs(vec4(a.xy - b.xy, e.xy - f.xy)) * 2.0;
+    float normalSame = step(nd.x + nd.y, _NormalDiffThreshold) * step(nd.z + nd.w, _NormalDiffThreshold);
+    float dc = max(DecodeDepth(c.zw), 1e-5);
+    vec4 inv = 1.0 / max(vec4(DecodeDepth(a.zw), DecodeDepth(b.zw), DecodeDepth(e.zw), DecodeDepth(f.zw)), 1e-5);
+    vec2 curve = abs(vec2(inv.x + inv.y, inv.z + inv.w) - 2.0 / dc) * (0.5 * dc);
+    float depthSame = step(max(curve.x, curve.y), _DepthDiffThreshold * 0.01);
+    return normalSame * depthSame;
+}
+
+// Every sample sits on a whole texel of a picture the size of the output, so unfiltered fetches
+// give the same result as filtered ones at a fraction of the cost on software renderers.
+vec4 Fetch(ivec2 p, ivec2 limit) { return texelFetch(_CameraDepthNormalsTexture, clamp(p, ivec2(0), limit), 0); }
+
+void main() {
+    ivec2 limit = textureSize(_CameraDepthNormalsTexture, 0) - 1;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    int r = max(1, int(_SampleRange + 0.5));
+    float same = Smooth(Fetch(p, limit), Fetch(p + ivec2(r, r), limit), Fetch(p - ivec2(r, r), limit),
+                        Fetch(p + ivec2(-r, r), limit), Fetch(p + ivec2(r, -r), limit));
+    vec4 src = texelFetch(_MainTex, clamp(p, ivec2(0), textureSize(_MainTex, 0) - 1), 0);
+    vec4 edge = mix(_EdgeColor, src, _EffectPercentage);
+    o_Color = mix(edge, src * _NonEdgeColor, same);
+}
+)";
+}
+
+const char* kBloomCommon = R"(
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform vec4 _Parameter;
+uniform vec4 _ColorMix;
+layout(location = 0) out vec4 o_Color;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+// Four bilinear taps one source texel off the centre average a 4 x 4 block: a clean quarter size.
+vec3 Down() {
+    vec2 t = _MainTex_TexelSize.xy;
+    return 0.25 * (texture(_MainTex, v_UV + vec2(-t.x, -t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, -t.y)).rgb +
+                   texture(_MainTex, v_UV + vec2(-t.x, t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, t.y)).rgb);
+}
+)";
+
+const char* kBloomCombine = R"(
+uniform sampler2D _Bloom;
+void main() {
+    // The picture is drawn at its own size: fetch it unfiltered; only the small glow is filtered.
+    vec4 c = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
+    o_Color = vec4(c.rgb + texture(_Bloom, v_UV).rgb, c.a);
+}
+)";
+
+const char* kBloomDownThreshold = R"(
+void main() {
+    vec3 bright = max(Down() - _Parameter.w, vec3(0.0));
+    vec3 tinted = _ColorMix.rgb * dot(bright, kLuma);
+    o_Color = vec4(mix(bright, tinted, _Parameter.x), 1.0);
+}
+)";
+
+// A 9-tap Gaussian in five bilinear taps.
+const char* kBloomBlurH = R"(
+void main() {
+    float t = _MainTex_TexelSize.x;
+    vec3 c = texture(_MainTex, v_UV).rgb * 0.2270270;
+    c += (texture(_MainTex, v_UV + vec2(1.3846154 * t, 0.0)).rgb + texture(_MainTex, v_UV - vec2(1.3846154 * t, 0.0)).rgb) * 0.3162162;
+    c += (texture(_MainTex, v_UV + vec2(3.2307692 * t, 0.0)).rgb + texture(_MainTex, v_UV - vec2(3.2307692 * t, 0.0)).rgb) * 0.0702703;
+    o_Color = vec4(c, 1.0);
+}
+)";
+const char* kBloomBlurV = R"(
+void main() {
+    float t = _MainTex_TexelSize.y;
+    vec3 c = texture(_MainTex, v_UV).rgb * 0.2270270;
+    c += (texture(_MainTex, v_UV + vec2(0.0, 1.3846154 * t)).rgb + texture(_MainTex, v_UV - vec2(0.0, 1.3846154 * t)).rgb) * 0.3162162;
+    c += (texture(_MainTex, v_UV + vec2(0.0, 3.2307692 * t)).rgb + texture(_MainTex, v_UV - vec2(0.0, 3.2307692 * t)).rgb) * 0.0702703;
+    o_Color = vec4(c, 1.0);
+}
+)";
+const char* kBloomDownPlain = R"(
+void main() { o_Color = vec4(Down(), 1.0); }
+)";
+const char* kBloomDownAgony = R"(
+void main() {
+    vec3 c = Down();
+    vec3 bright = max(c - _Parameter.w, vec3(0.0));
+    // In agony the whole glow takes the mix colour, with a wash of the picture's own light.
+    o_Color = vec4(_ColorMix.rgb * (dot(bright, kLuma) + 0.35 * dot(c, kLuma)), 1.0);
+}
+)";
+
+RenderState Opaque() {
+    return RenderState{};
+}
+RenderState Transparent() {
+    RenderState s;
+    s.blend = BlendMode::Alpha;
+    s.depthWrite = false;
+    return s;
+}
+RenderState FullScreen() {
+    RenderState s;
+    s.cull = CullMode::Off;
+    s.depthTest = DepthTest::Always;
+    s.depthWrite = false;
+    return s;
+}
+
+}  // namespace
+
+std::vector<ShaderSource> BuiltinShaders::All() {
+    std::vector<ShaderSource> out;
+    const unsigned litKeys = kKeywordShadows | kKeywordSoftShadows | kKeywordDepthNormals | kKeywordMainTex;
+    out.push_back({"Quorvex/Lit", {{LitVertex(), LitFragment(), Opaque(), litKeys}}, 2000});
+    out.push_back({"Quorvex/LitTransparent",
+                   {{LitVertex(), LitFragment(), Transparent(), litKeys & ~kKeywordDepthNormals}},
+                   3000});
+    out.push_back({"Quorvex/Unlit",
+                   {{UnlitVertex(), UnlitFragment(), Opaque(), kKeywordDepthNormals | kKeywordMainTex}},
+                   2000});
+    out.push_back({"Quorvex/UnlitTransparent",
+                   {{UnlitVertex(), UnlitFragment(), Transparent(), kKeywordMainTex}},
+                   3000});
+
+    RenderState sky;
+    sky.cull = CullMode::Off;
+    sky.depthTest = DepthTest::LessEqual;
+    sky.depthWrite = false;
+    out.push_back({"Quorvex/Sky", {{kSkyVertex, kSkyFragment, sky, 0}}, 2500});
+
+    RenderState alpha = Transparent();
+    alpha.cull = CullMode::Off;
+    RenderState additive = alpha;
+    additive.blend = BlendMode::Additive;
+    out.push_back({"Quorvex/Particles/Alpha", {{ParticleVertex(), kParticleFragmentAlpha, alpha, 0}}, 3000});
+    out.push_back(
+        {"Quorvex/Particles/Additive", {{ParticleVertex(), kParticleFragmentAdditive, additive, 0}}, 3000});
+
+    out.push_back(
+        {"MyShader/EdgeEffectDepthNormal", {{kFullScreenVertex, EdgeFragment(), FullScreen(), 0}}, 2000});
+    const std::string common = kBloomCommon;
+    out.push_back({"Hidden/MobileBloom",
+                   {{kFullScreenVertex, common + kBloomCombine, FullScreen(), 0},
+                    {kFullScreenVertex, common + kBloomDownThreshold, FullScreen(), 0},
+                    {kFullScreenVertex, common + kBloomBlurH, FullScreen(), 0},
+                    {kFullScreenVertex, common + kBloomBlurV, FullScreen(), 0},
+                    {kFullScreenVertex, common + kBloomDownPlain, FullScreen(), 0},
+                    {kFullScreenVertex, common + kBloomDownAgony, FullScreen(), 0}},
+                   2000});
+
+    RenderState shadow;
+    shadow.cull = CullMode::Front;
+    out.push_back({"Hidden/ShadowCaster", {{kShadowVertex, kShadowFragment, shadow, 0}}, 2000});
+    out.push_back({"Hidden/BlitCopy", {{kFullScreenVertex, kCopyFragment, FullScreen(), 0}}, 2000});
+    out.push_back({"Hidden/Error", {{kErrorVertex, kErrorFragment, Opaque(), 0}}, 2000});
+    return out;
+}
+
+}  // namespace qv

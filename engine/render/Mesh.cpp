@@ -1,0 +1,66 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+namespace qv {
+
+Mesh::Mesh(std::string name) : name(std::move(name)) {}
+
+Mesh::~Mesh() {
+    RenderDevice* device = RenderDevice::Current();
+    if (gpu != 0 && device && device->Generation() == gpuGeneration) {
+        device->DestroyMesh(gpu);
+    }
+}
+
+void Mesh::SetGeometry(std::vector<MeshVertex> v, std::vector<std::uint32_t> i) {
+    vertices = std::move(v);
+    indices.clear();
+    indices.reserve(i.size());
+    const std::size_t whole = i.size() / 3 * 3;
+    std::size_t dropped = i.size() - whole;
+    for (std::size_t t = 0; t < whole; t += 3) {
+        if (i[t] < vertices.size() && i[t + 1] < vertices.size() && i[t + 2] < vertices.size()) {
+            indices.insert(indices.end(), {i[t], i[t + 1], i[t + 2]});
+        } else {
+            dropped += 3;
+        }
+    }
+    if (dropped > 0) {
+        Log::Warning("Mesh '" + name + "': " + std::to_string(dropped) +
+                     " indices name missing vertices or end a partial triangle; dropped");
+    }
+    bounds = Bounds{};
+    for (const MeshVertex& vert : vertices) {
+        bounds.Encapsulate(vert.position);
+    }
+    ++revision;
+}
+
+void Mesh::SetColor(const glm::vec4& color) {
+    const glm::u8vec4 c(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (MeshVertex& v : vertices) {
+        v.color = c;
+    }
+    ++revision;
+}
+
+GpuId Mesh::Upload(RenderDevice& device) {
+    if (indices.empty()) {
+        return 0;
+    }
+    if (gpu != 0 && gpuGeneration == device.Generation()) {
+        if (uploadedRevision != revision) {
+            device.UpdateMesh(gpu, vertices.data(), vertices.size(), indices.data(), indices.size());
+            uploadedRevision = revision;
+        }
+        return gpu;
+    }
+    gpu = device.CreateMesh(vertices.data(), vertices.size(), indices.data(), indices.size(), dynamic);
+    gpuGeneration = device.Generation();
+    uploadedRevision = revision;
+    return gpu;
+}
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/RenderTypes.h"
+
+namespace qv {
+
+class RenderDevice;
+
+/// Triangle geometry kept on the CPU (for rebuilding, bounds and tests) and uploaded to the device
+/// on first draw; the upload is cached until the geometry changes or the device is replaced.
+/// Share meshes through std::shared_ptr: one box mesh serves every box of a level.
+class Mesh {
+  public:
+    /// An empty mesh; `name` appears in log lines.
+    explicit Mesh(std::string name = "");
+    /// Frees the device copy (when its device is still the current one).
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    const std::string& Name() const { return name; }
+
+    /// Replaces the geometry. Triangles that name a vertex out of range are dropped with one
+    /// warning; a trailing partial triangle is dropped too. Recomputes the bounds.
+    void SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+    /// The vertices.
+    const std::vector<MeshVertex>& Vertices() const { return vertices; }
+    /// The triangle list (three indices per triangle).
+    const std::vector<std::uint32_t>& Indices() const { return indices; }
+    /// Number of triangles.
+    int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    /// Box around every vertex, in the mesh's own space.
+    const Bounds& LocalBounds() const { return bounds; }
+    /// Sets every vertex colour (the look of a one-colour part).
+    void SetColor(const glm::vec4& color);
+
+    /// Meshes rebuilt every frame (particles, trails) ask the device for streaming storage.
+    void SetDynamic(bool dynamic) { this->dynamic = dynamic; }
+
+    /// The device copy, uploading it first when missing or out of date. 0 for an empty mesh.
+    GpuId Upload(RenderDevice& device);
+
+  private:
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    Bounds bounds;
+    bool dynamic = false;
+    GpuId gpu = 0;
+    std::uint64_t gpuGeneration = 0;
+    std::uint64_t revision = 1;
+    std::uint64_t uploadedRevision = 0;
+};
+
+}  // namespace qv

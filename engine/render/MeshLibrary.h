@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+
+namespace qv {
+
+/// Meshes by name, for templates (MeshRenderer's "mesh" field) and for art code that builds a
+/// mesh once and shares it. The primitives are always there: "Box" (also "Cube"; 1 × 1 × 1),
+/// "Cylinder" (radius 0.5, height 2), "Sphere" (radius 0.5), "Capsule" (radius 0.5, height 2),
+/// "Plane" (10 × 10, facing +y) and "Quad" (1 × 1, facing −z, toward a camera looking along +z).
+/// Main thread only.
+class MeshLibrary {
+  public:
+    /// The mesh registered as `name`, or null with one warning per unknown name.
+    static std::shared_ptr<Mesh> Find(std::string_view name);
+    /// True when `name` is registered (no log line).
+    static bool Contains(std::string_view name);
+    /// Registers (or replaces) a mesh under `name`; a null mesh removes the name.
+    static void Register(const std::string& name, std::shared_ptr<Mesh> mesh);
+    /// Every registered name, sorted.
+    static std::vector<std::string> Names();
+};
+
+}  // namespace qv

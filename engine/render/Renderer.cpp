@@ -1,0 +1,591 @@
+#include "engine/render/Renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialBinder.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/RenderPoses.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/render/Texture.h"
+
+namespace qv {
+
+struct Renderer::CameraFrame {
+    Camera* camera = nullptr;
+    int width = 1, height = 1;
+    glm::mat4 view{1.0f}, proj{1.0f}, viewProj{1.0f}, invViewProj{1.0f};
+    glm::vec3 position{0.0f}, forward{0, 0, 1}, up{0, 1, 0}, right{1, 0, 0};
+    bool shadows = false;
+    bool softShadows = false;
+    ShadowProjection shadow;
+    std::uint64_t stamp = 0;
+    std::vector<int> opaque, transparent;
+};
+
+namespace {
+
+const RenderEnvironment& DefaultEnvironment() {
+    static const RenderEnvironment env;
+    return env;
+}
+
+bool ClearsColor(CameraClearFlags f) {
+    return f == CameraClearFlags::Skybox || f == CameraClearFlags::SolidColor;
+}
+
+glm::u8vec4 ToBytes(const glm::vec4& c) {
+    return glm::u8vec4(glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<RenderDevice> d) : device(std::move(d)) {
+    if (!device) {
+        device = std::make_unique<NullRenderDevice>();
+    }
+    screen = RenderTexture::WrapScreen(outputSize.x, outputSize.y);
+    defaultMaterial = Material::Create("Quorvex/Lit");
+    skyMaterial = Material::Create("Quorvex/Sky");
+    shadowMaterial = Material::Create("Hidden/ShadowCaster");
+}
+
+Renderer::~Renderer() {
+    RenderTexture::ClearPool();
+    offscreenTarget.reset();
+    if (shadowTarget && shadowTargetGeneration == device->Generation()) {
+        device->DestroyTarget(shadowTarget);
+    }
+    if (particleMesh && particleMeshGeneration == device->Generation()) {
+        device->DestroyMesh(particleMesh);
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::CreateGl(bool gles) {
+    return std::make_unique<Renderer>(std::make_unique<GlRenderDevice>(gles));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateNull() {
+    return std::make_unique<Renderer>(std::make_unique<NullRenderDevice>());
+}
+
+bool Renderer::IsNull() const {
+    return device->IsNull();
+}
+
+void Renderer::SetOutputSize(glm::ivec2 size) {
+    outputSize = glm::max(size, glm::ivec2(1));
+    screen->Resize(outputSize.x, outputSize.y);
+    if (offscreenTarget) {
+        offscreenTarget->Resize(outputSize.x, outputSize.y);
+    }
+}
+
+void Renderer::SetOffscreen(bool value) {
+    offscreen = value;
+    if (offscreen && !offscreenTarget) {
+        offscreenTarget = std::make_unique<RenderTexture>(outputSize.x, outputSize.y, 24);
+    }
+}
+
+void Renderer::Gather(World& world, float alpha) {
+    items.clear();
+    RenderScene& scene = RenderScene::Of(world);
+    light = scene.lights.empty() ? nullptr : scene.lights.front();
+    environment = scene.environments.empty() ? nullptr : scene.environments.front();
+    for (MeshRenderer* r : scene.renderers) {
+        const std::shared_ptr<Mesh>& mesh = r->GetMesh();
+        if (!mesh || mesh->TriangleCount() == 0) {
+            continue;
+        }
+        DrawItem item;
+        item.renderer = r;
+        item.gpuMesh = mesh->Upload(*device);
+        if (item.gpuMesh == 0) {
+            continue;
+        }
+        item.indexCount = static_cast<int>(mesh->Indices().size());
+        item.world = RenderPoses::WorldMatrix(r->GetTransform(), alpha);
+        item.bounds = mesh->LocalBounds().Transformed(item.world);
+        item.material = r->SharedMaterial() ? r->SharedMaterial().get() : defaultMaterial.get();
+        item.queue = item.material->RenderQueue();
+        item.layer = r->GetGameObject().Layer();
+        item.castShadows = r->castShadows;
+        item.receiveShadows = r->receiveShadows;
+        item.hasMainTex = item.material->MainTexture() != nullptr;
+        items.push_back(item);
+    }
+}
+
+void Renderer::Render(World& world, float alpha) {
+    device->ResetStats();
+    stats = RenderStats{};
+    RenderTexture::CollectTemporaries();
+    currentWorld = &world;
+    Gather(world, alpha);
+    std::vector<Camera*> cameras = RenderScene::Of(world).cameras;
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : cameras) {
+        RenderCamera(*camera, world);
+    }
+    lastOutput = offscreen ? offscreenTarget.get() : screen.get();
+    stats.device = device->Stats();
+    currentWorld = nullptr;
+}
+
+void Renderer::UseProgram(CameraFrame& frame, ShaderProgram& p) {
+    device->UseProgram(p.id);
+    if (frame.shadows && p.shadowMapUnit >= 0) {
+        device->BindTexture(p.shadowMapUnit, shadowTexture);
+    }
+    if (p.frameStamp == frame.stamp) {
+        return;
+    }
+    p.frameStamp = frame.stamp;
+    const RenderEnvironment& env = environment ? *environment : DefaultEnvironment();
+    const Camera& cam = *frame.camera;
+    device->SetUniform(p.Loc(ShaderBuiltin::View), frame.view);
+    device->SetUniform(p.Loc(ShaderBuiltin::ViewProj), frame.viewProj);
+    device->SetUniform(p.Loc(ShaderBuiltin::InvViewProj), frame.invViewProj);
+    device->SetUniform(p.Loc(ShaderBuiltin::CameraPos), frame.position);
+    const float farP = std::max(cam.farClipPlane, cam.nearClipPlane + 0.01f);
+    device->SetUniform(p.Loc(ShaderBuiltin::ProjectionParams),
+                       glm::vec4(cam.nearClipPlane, farP, 1.0f / farP, 0.0f));
+    const float w = static_cast<float>(frame.width), h = static_cast<float>(frame.height);
+    device->SetUniform(p.Loc(ShaderBuiltin::ScreenParams), glm::vec4(w, h, 1.0f / w, 1.0f / h));
+    glm::vec3 lightDir(0.0f, 1.0f, 0.0f), lightColor(0.0f);
+    if (light) {
+        lightDir = -light->GetTransform().Forward();
+        lightColor = glm::vec3(light->color) * std::max(0.0f, light->intensity);
+    }
+    device->SetUniform(p.Loc(ShaderBuiltin::LightDir), lightDir);
+    device->SetUniform(p.Loc(ShaderBuiltin::LightColor), lightColor);
+    device->SetUniform(p.Loc(ShaderBuiltin::AmbientSky), glm::vec3(env.ambientSkyColor));
+    device->SetUniform(p.Loc(ShaderBuiltin::AmbientGround), glm::vec3(env.ambientGroundColor));
+    device->SetUniform(p.Loc(ShaderBuiltin::FogColor), env.fogColor);
+    const float span = std::max(0.01f, env.fogEnd - env.fogStart);
+    device->SetUniform(p.Loc(ShaderBuiltin::FogParams),
+                       glm::vec4(env.fogStart, 1.0f / span, env.fog ? 1.0f : 0.0f, 0.0f));
+    device->SetUniform(p.Loc(ShaderBuiltin::SkyTop), env.skyTopColor);
+    device->SetUniform(p.Loc(ShaderBuiltin::SkyHorizon), env.skyHorizonColor);
+    device->SetUniform(p.Loc(ShaderBuiltin::SkyBottom), env.skyBottomColor);
+    const float t = static_cast<float>(Time::GameTime());
+    device->SetUniform(p.Loc(ShaderBuiltin::Time), glm::vec4(t, std::sin(t), std::cos(t), Time::DeltaTime()));
+    if (frame.shadows) {
+        device->SetUniform(p.Loc(ShaderBuiltin::ShadowMatrix), frame.shadow.lookup);
+        const float strength = light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+        const float normalBias = light ? light->shadowNormalBias * frame.shadow.texelWorldSize : 0.0f;
+        device->SetUniform(
+            p.Loc(ShaderBuiltin::ShadowParams),
+            glm::vec4(strength, normalBias, 1.0f / static_cast<float>(std::max(1, shadowSize)), 0.0f));
+    }
+}
+
+void Renderer::EnsureShadowTarget(int size) {
+    if (shadowTarget && shadowTargetGeneration == device->Generation() && shadowSize == size) {
+        return;
+    }
+    if (shadowTarget && shadowTargetGeneration == device->Generation()) {
+        device->DestroyTarget(shadowTarget);
+    }
+    TargetDesc d;
+    d.width = d.height = size;
+    d.colorCount = 0;
+    d.depth = true;
+    d.depthTexture = true;
+    shadowTarget = device->CreateTarget(d);
+    shadowTargetGeneration = device->Generation();
+    shadowSize = size;
+    shadowTexture = shadowTarget ? device->TargetTexture(shadowTarget, -1) : 0;
+}
+
+bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
+    const int size = RenderSettings::ShadowMapSize();
+    EnsureShadowTarget(size);
+    if (!shadowTarget) {
+        return false;
+    }
+    Bounds casters;
+    for (const DrawItem& item : items) {
+        if (item.castShadows && item.queue < 3000) {
+            casters.Encapsulate(item.bounds);
+        }
+    }
+    if (casters.IsEmpty()) {
+        return false;
+    }
+    const Camera& cam = *frame.camera;
+    ShadowProjection::View v;
+    v.position = frame.position;
+    v.forward = frame.forward;
+    v.up = frame.up;
+    v.right = frame.right;
+    v.nearPlane = cam.nearClipPlane;
+    v.farPlane = cam.farClipPlane;
+    v.verticalFov = cam.fieldOfView;
+    v.aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
+    v.orthographic = cam.orthographic;
+    v.orthographicSize = cam.orthographicSize;
+    frame.shadow = ShadowProjection::Fit(v, l.shadowDistance, l.GetTransform().Forward(), casters, size);
+    if (!frame.shadow.valid) {
+        return false;
+    }
+    ShaderProgram* prog = shadowMaterial->GetShader()->Program(*device, 0, 0);
+    if (!prog) {
+        return false;
+    }
+    device->BindTarget(shadowTarget, 0, 0, size, size);
+    device->Clear(false, glm::vec4(0.0f), true);
+    device->SetState(shadowMaterial->GetShader()->PassState(0));
+    device->SetDepthBias(std::max(0.0f, l.shadowSlopeBias), 1.0f);
+    device->UseProgram(prog->id);
+    const Frustum lightVolume(frame.shadow.viewProjection);
+    const int mvp = prog->Loc(ShaderBuiltin::MVP);
+    for (const DrawItem& item : items) {
+        if (!item.castShadows || item.queue >= 3000 || !lightVolume.Intersects(item.bounds)) {
+            continue;
+        }
+        device->SetUniform(mvp, frame.shadow.viewProjection * item.world);
+        device->DrawMesh(item.gpuMesh, 0, item.indexCount);
+        ++stats.shadowCasters;
+    }
+    device->SetDepthBias(0.0f, 0.0f);
+    ++stats.shadowMaps;
+    return true;
+}
+
+void Renderer::DrawItems(CameraFrame& frame, const std::vector<int>& order, bool depthNormals) {
+    ShaderProgram* lastProgram = nullptr;
+    const Material* lastMaterial = nullptr;
+    std::uint64_t lastRevision = 0;
+    for (int index : order) {
+        const DrawItem& item = items[static_cast<std::size_t>(index)];
+        Material& material = *item.material;
+        Shader* shader = material.GetShader().get();
+        for (int pass = 0; pass < shader->PassCount(); ++pass) {
+            unsigned keywords = 0;
+            if (frame.shadows && item.receiveShadows) {
+                keywords |= kKeywordShadows | (frame.softShadows ? kKeywordSoftShadows : 0u);
+            }
+            if (depthNormals) {
+                keywords |= kKeywordDepthNormals;
+            }
+            if (item.hasMainTex) {
+                keywords |= kKeywordMainTex;
+            }
+            Shader* drawn = shader;
+            ShaderProgram* prog = shader->Program(*device, pass, keywords);
+            if (!prog) {
+                drawn = ShaderLibrary::Error().get();
+                prog = drawn->Program(*device, 0, 0);
+                if (!prog) {
+                    continue;
+                }
+            }
+            device->SetSecondOutput(depthNormals && (drawn->PassKeywords(pass) & kKeywordDepthNormals));
+            device->SetState(drawn->PassState(drawn == shader ? pass : 0));
+            if (prog != lastProgram) {
+                UseProgram(frame, *prog);
+                lastProgram = prog;
+                lastMaterial = nullptr;
+            }
+            if (&material != lastMaterial || material.Revision() != lastRevision) {
+                MaterialBinder::Bind(*device, *prog, &material);
+                lastMaterial = &material;
+                lastRevision = material.Revision();
+            }
+            device->SetUniform(prog->Loc(ShaderBuiltin::MVP), frame.viewProj * item.world);
+            device->SetUniform(prog->Loc(ShaderBuiltin::Model), item.world);
+            device->SetUniform(prog->Loc(ShaderBuiltin::NormalMatrix),
+                               glm::inverseTranspose(glm::mat3(item.world)));
+            device->DrawMesh(item.gpuMesh, 0, item.indexCount);
+        }
+        ++stats.renderersDrawn;
+    }
+}
+
+void Renderer::DrawSky(CameraFrame& frame) {
+    Shader& shader = *skyMaterial->GetShader();
+    ShaderProgram* prog = shader.Program(*device, 0, 0);
+    if (!prog) {
+        return;
+    }
+    device->SetSecondOutput(false);  // the clear already put "far, facing the camera" there
+    device->SetState(shader.PassState(0));
+    UseProgram(frame, *prog);
+    device->DrawFullScreenTriangle();
+}
+
+void Renderer::DrawParticles(CameraFrame& frame) {
+    struct Batch {
+        ParticleSystem* system;
+        int first;
+        int count;
+        float depth;
+    };
+    std::vector<Batch> batches;
+    const Frustum volume(frame.viewProj);
+    const int mask = frame.camera->cullingMask;
+    for (ParticleSystem* ps : RenderScene::Of(*currentWorld).particleSystems) {
+        if (ps->ParticleCount() == 0 ||
+            !((static_cast<unsigned>(mask) >> ps->GetGameObject().Layer()) & 1u) ||
+            !volume.Intersects(ps->WorldBounds())) {
+            continue;
+        }
+        batches.push_back({ps, 0, ps->ParticleCount(),
+                           glm::dot(ps->WorldBounds().Center() - frame.position, frame.forward)});
+    }
+    if (batches.empty()) {
+        return;
+    }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.depth > b.depth; });
+    particleScratch.clear();
+    int quads = 0;
+    for (Batch& b : batches) {
+        b.first = quads;
+        ParticleSystem& ps = *b.system;
+        const glm::mat4 toWorld = ps.worldSpace ? glm::mat4(1.0f) : ps.GetTransform().LocalToWorld();
+        for (const ParticleSystem::Particle& p : ps.Particles()) {
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            const glm::u8vec4 color = ToBytes(p.color * glm::mix(glm::vec4(1.0f), ps.endColor, t));
+            const float half = 0.5f * p.size * glm::mix(1.0f, ps.endSize, t);
+            const float a = glm::radians(p.rotation);
+            const float ca = std::cos(a) * half, sa = std::sin(a) * half;
+            const glm::vec3 rx = frame.right * ca + frame.up * sa;
+            const glm::vec3 ry = frame.up * ca - frame.right * sa;
+            const glm::vec3 c = ps.worldSpace ? p.position : glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
+            const glm::vec3 corner[4] = {c - rx - ry, c + rx - ry, c + rx + ry, c - rx + ry};
+            const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) {
+                MeshVertex v;
+                v.position = corner[k];
+                v.normal = -frame.forward;
+                v.color = color;
+                v.uv = uv[k];
+                particleScratch.push_back(v);
+            }
+            ++quads;
+        }
+        stats.particles += b.count;
+        ++stats.particleSystems;
+    }
+    const std::size_t needed = static_cast<std::size_t>(quads) * 6;
+    for (std::size_t q = particleIndices.size() / 6; q < static_cast<std::size_t>(quads); ++q) {
+        const auto base = static_cast<std::uint32_t>(q * 4);
+        particleIndices.insert(particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (particleMesh == 0 || particleMeshGeneration != device->Generation()) {
+        particleMesh = device->CreateMesh(particleScratch.data(), particleScratch.size(),
+                                          particleIndices.data(), needed, true);
+        particleMeshGeneration = device->Generation();
+    } else {
+        device->UpdateMesh(particleMesh, particleScratch.data(), particleScratch.size(),
+                           particleIndices.data(), needed);
+    }
+    device->SetSecondOutput(false);
+    for (const Batch& b : batches) {
+        Material& material = *b.system->GetMaterial();
+        Shader& shader = *material.GetShader();
+        ShaderProgram* prog = shader.Program(*device, 0, 0);
+        if (!prog) {
+            continue;
+        }
+        device->SetState(shader.PassState(0));
+        UseProgram(frame, *prog);
+        MaterialBinder::Bind(*device, *prog, &material);
+        device->DrawMesh(particleMesh, b.first * 6, b.count * 6);
+    }
+}
+
+void Renderer::DrawScene(CameraFrame& frame, std::uint32_t target, bool depthNormals) {
+    const Camera& cam = *frame.camera;
+    device->BindTarget(target, 0, 0, frame.width, frame.height);
+    device->SetSecondOutput(true);
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            device->Clear(true, cam.backgroundColor, true);
+            break;
+        case CameraClearFlags::Depth:
+            device->Clear(false, cam.backgroundColor, true);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    DrawItems(frame, frame.opaque, depthNormals);
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(frame);
+    }
+    DrawItems(frame, frame.transparent, false);
+    DrawParticles(frame);
+}
+
+void Renderer::RenderCamera(Camera& camera, World& world) {
+    RenderTexture* output = camera.targetTexture ? camera.targetTexture.get()
+                                                 : (offscreen ? offscreenTarget.get() : screen.get());
+    CameraFrame frame;
+    frame.camera = &camera;
+    frame.width = output->Width();
+    frame.height = output->Height();
+    frame.stamp = ++constantsStamp;
+    const float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
+    camera.lastAspect = aspect;
+    const Transform& t = camera.GetTransform();
+    frame.position = t.Position();
+    frame.forward = t.Forward();
+    frame.up = t.Up();
+    frame.right = t.Right();
+    frame.view = camera.ViewMatrix();
+    frame.proj = camera.ProjectionMatrix(aspect);
+    frame.viewProj = frame.proj * frame.view;
+    frame.invViewProj = glm::inverse(frame.viewProj);
+    ++stats.cameras;
+
+    // Cull and sort.
+    const Frustum volume(frame.viewProj);
+    const auto mask = static_cast<unsigned>(camera.cullingMask);
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        DrawItem& item = items[static_cast<std::size_t>(i)];
+        if (!((mask >> item.layer) & 1u) || !volume.Intersects(item.bounds)) {
+            ++stats.renderersCulled;
+            continue;
+        }
+        item.sortDepth = glm::dot(item.bounds.Center() - frame.position, frame.forward);
+        (item.queue >= 3000 ? frame.transparent : frame.opaque).push_back(i);
+    }
+    auto byDepth = [this](int a, int b) {
+        const DrawItem& x = items[static_cast<std::size_t>(a)];
+        const DrawItem& y = items[static_cast<std::size_t>(b)];
+        return x.queue != y.queue ? x.queue < y.queue : x.sortDepth < y.sortDepth;
+    };
+    // Opaque front to back (hidden pixels are rejected before shading), transparent back to front.
+    std::sort(frame.opaque.begin(), frame.opaque.end(), byDepth);
+    std::sort(frame.transparent.begin(), frame.transparent.end(), [this](int a, int b) {
+        return items[static_cast<std::size_t>(a)].sortDepth > items[static_cast<std::size_t>(b)].sortDepth;
+    });
+
+    if (light && light->shadows != LightShadows::None && light->intensity > 0.0f && camera.renderShadows &&
+        RenderSettings::ShadowMapSize() > 0) {
+        frame.shadows = RenderShadowMap(frame, *light);
+        // Each filtered tap already blends 2 x 2 texels; the four-tap blur is kept for the top
+        // grade because every tap costs a software renderer dearly.
+        frame.softShadows = light->shadows == LightShadows::Soft &&
+                            RenderSettings::Shadows() == RenderSettings::ShadowQuality::High;
+    }
+
+    // Image effects of this camera, in component order.
+    std::vector<ImageEffect*> effects;
+    for (const auto& c : camera.GetGameObject().Components()) {
+        if (auto* e = dynamic_cast<ImageEffect*>(c.get());
+            e && c->IsActiveAndEnabled() && !c->IsDestroying()) {
+            effects.push_back(e);
+        }
+    }
+    (void)world;
+    const bool depthNormals = !effects.empty() && (camera.depthTextureMode & kDepthTextureDepthNormals);
+    const bool clears = ClearsColor(camera.clearFlags);
+    int samples = RenderSettings::AntiAliasing();
+    samples = (clears && !camera.targetTexture && samples > 1) ? std::min(samples, device->MaxSamples()) : 1;
+
+    RenderTexture* sceneTarget = effects.empty()
+                                     ? output
+                                     : RenderTexture::GetTemporary(frame.width, frame.height, 24,
+                                                                   TextureFormat::RGBA8, 1, depthNormals);
+    RenderTexture* drawTarget = samples > 1
+                                    ? RenderTexture::GetTemporary(frame.width, frame.height, 24,
+                                                                  TextureFormat::RGBA8, samples, depthNormals)
+                                    : sceneTarget;
+    if (!clears && drawTarget != output) {
+        // An overlay camera with effects starts from the picture drawn so far.
+        device->Resolve(output->Target(*device), drawTarget->Target(*device), frame.width, frame.height,
+                        false);
+    }
+    const GpuId drawGpu = drawTarget->Target(*device);
+    if (drawGpu != 0 || drawTarget->IsScreen()) {
+        DrawScene(frame, drawGpu, depthNormals);
+    }
+    if (drawTarget != sceneTarget) {
+        device->Resolve(drawGpu, sceneTarget->Target(*device), frame.width, frame.height, depthNormals);
+        RenderTexture::ReleaseTemporary(drawTarget);
+    }
+
+    if (!effects.empty()) {
+        if (depthNormals) {
+            Material::SetGlobalTexture("_CameraDepthNormalsTexture", sceneTarget->DepthNormalsTexture());
+        }
+        std::vector<RenderTexture*> scratch{sceneTarget};
+        RenderTexture* source = sceneTarget;
+        for (std::size_t i = 0; i < effects.size(); ++i) {
+            RenderTexture* destination = i + 1 == effects.size()
+                                             ? output
+                                             : RenderTexture::GetTemporary(frame.width, frame.height, 0,
+                                                                           TextureFormat::RGBA8, 1, false);
+            effects[i]->OnRenderImage(*source, *destination);
+            ++stats.imageEffects;
+            if (destination != output) {
+                scratch.push_back(destination);
+            }
+            source = destination;
+        }
+        for (RenderTexture* s : scratch) {
+            RenderTexture::ReleaseTemporary(s);
+        }
+        Material::SetGlobalTexture("_CameraDepthNormalsTexture", nullptr);
+    }
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels() {
+    RenderTexture* out = lastOutput ? lastOutput : (offscreen ? offscreenTarget.get() : screen.get());
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(out->Width()) *
+                                     static_cast<std::size_t>(out->Height()) * 4);
+    const GpuId target = out->IsScreen() ? 0 : out->Target(*device);
+    if ((target == 0 && !out->IsScreen()) ||
+        !device->ReadPixels(target, out->Width(), out->Height(), pixels.data())) {
+        return {};
+    }
+    return pixels;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    const std::vector<std::uint8_t> pixels = ReadPixels();
+    RenderTexture* out = lastOutput ? lastOutput : (offscreen ? offscreenTarget.get() : screen.get());
+    if (pixels.empty()) {
+        Log::Warning("Screenshot '" + path + "' not written: the " + device->Describe() +
+                     " device has no picture to read");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), out->Width(), out->Height(), 4, pixels.data(), out->Width() * 4)) {
+        Log::Error("Screenshot '" + path + "' could not be written");
+        return false;
+    }
+    Log::Plain("Screenshot " + std::to_string(out->Width()) + "x" + std::to_string(out->Height()) +
+               " written to '" + path + "'");
+    return true;
+}
+
+}  // namespace qv
