@@ -59,7 +59,9 @@ class PhysicsWorld {
     /// the start of every race whose result must repeat for the same inputs. Current pairs stay (no
     /// callbacks are caused).
     void Rebuild();
-    /// Pushes moved Transforms into the physics world now (queries and Step do it themselves).
+    /// Pushes every moved Transform into the physics world now. Step does it itself; queries push
+    /// bodies themselves but re-read static colliders only at their first call in a frame or step,
+    /// so call this after moving a static collider when a query in the same frame must see it.
     void SyncTransforms();
 
     /// World gravity in units/s² for bodies with UseGravity.
@@ -68,10 +70,11 @@ class PhysicsWorld {
     void SetGravity(const glm::vec3& value);
 
     /// The nearest collider on the ray from `origin` along `direction` (normalized here; a zero or
-    /// non-finite direction, origin or distance gives false with a warning) within `maxDistance`,
-    /// on a layer in `mask`. Trigger volumes only with QueryTriggers::Collide. Colliders on `ignore`
-    /// or its descendants are passed through (give the caster's root to skip its own colliders).
-    /// A ray starting inside a collider does not hit that collider. Writes `hit` when given and true.
+    /// non-finite direction or origin, or a NaN distance, gives false with a warning; an infinite
+    /// distance is cut to 1e6) within `maxDistance`, on a layer in `mask`. Trigger volumes only with
+    /// QueryTriggers::Collide. Colliders on `ignore` or its descendants are passed through (give the caster's
+    /// root to skip its own colliders). A ray starting inside a collider does not hit that collider. Writes
+    /// `hit` when given and true.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
                  RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Ignore,
                  const GameObject* ignore = nullptr);

@@ -17,11 +17,21 @@ TEST(Layers, NamedLayersAndDefaultMatrix) {
     };
     using L = qv::Layers;
     const Case cases[] = {
-        {L::Racer, L::Ground, true},       {L::Racer, L::Racer, false},        {L::Racer, L::RacerTrigger, false},
-        {L::RacerTrigger, L::Ground, true}, {L::RacerTrigger, L::Trigger, true}, {L::Trigger, L::Ground, false},
-        {L::AIHint, L::RacerTrigger, true}, {L::AIHint, L::Ground, false},      {L::AIHint, L::Default, false},
-        {L::Rope, L::Racer, true},          {L::Rope, L::Rope, false},          {L::UI, L::Default, false},
-        {L::Default, L::Default, true},     {L::Default, 20, true},             {-1, L::Default, false},
+        {L::Racer, L::Ground, true},
+        {L::Racer, L::Racer, false},
+        {L::Racer, L::RacerTrigger, false},
+        {L::RacerTrigger, L::Ground, true},
+        {L::RacerTrigger, L::Trigger, true},
+        {L::Trigger, L::Ground, false},
+        {L::AIHint, L::RacerTrigger, true},
+        {L::AIHint, L::Ground, false},
+        {L::AIHint, L::Default, false},
+        {L::Rope, L::Racer, true},
+        {L::Rope, L::Rope, false},
+        {L::UI, L::Default, false},
+        {L::Default, L::Default, true},
+        {L::Default, 20, true},
+        {-1, L::Default, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(L::GetCollision(c.a, c.b), c.touch) << c.a << " / " << c.b;

@@ -220,3 +220,28 @@ TEST(RigidBodyFinite, NonFiniteInputIsRefusedAndLogged) {
     EXPECT_TRUE(qv::IsFinite(rb->GetTransform().Position())) << "the body wrote its good pose back";
     qv::Log::SetQuiet(false);
 }
+
+TEST(RigidBodyShape, ACentredColliderStandsTheObjectOnItsFeet) {
+    // A racer: the object's origin at its feet, the capsule's centre 1.2 above it.
+    PhysicsTestScene s;
+    s.StaticBox("ground", glm::vec3(0, -0.5f, 0), glm::vec3(40, 1, 4));
+    qv::GameObject* o = s.world.CreateObject("racer");
+    o->SetLayer(qv::Layers::Racer);
+    o->GetTransform().SetPosition(glm::vec3(3, 1, 0));
+    auto* rb = o->AddComponent<qv::RigidBody>();
+    rb->SetFreezePosition(false, false, true);
+    rb->SetFreezeRotation(true, true, true);
+    rb->SetCollisionDetection(qv::CollisionDetectionMode::Continuous);
+    auto* cap = o->AddComponent<qv::CapsuleCollider>();
+    cap->SetRadius(1.18f);
+    cap->SetHeight(2.4f);
+    cap->SetCenter(glm::vec3(0, 1.2f, 0));
+    s.Step(0.02f, 100);
+    EXPECT_NEAR(o->GetTransform().Position().y, 0.0f, 0.05f)
+        << "standing on the ground, not sunk to its centre";
+    EXPECT_NEAR(o->GetTransform().Position().x, 3.0f, 1e-3f);
+    glm::vec3 lo, hi;
+    ASSERT_TRUE(cap->WorldBounds(lo, hi));
+    EXPECT_NEAR(lo.y, 0.0f, 0.1f);
+    EXPECT_NEAR(hi.y, 2.4f, 0.1f);
+}

@@ -220,3 +220,20 @@ TEST(CollisionCallbacks, ChildColliderOfABodyReportsToItsObjectAndTheBody) {
     EXPECT_EQ(log, (Log{"bike unhit ground", "racer unhit ground"}))
         << "switching the bike collider off ends its contact now";
 }
+
+TEST(TriggerCallbacks, ATriggerMovedOnItsBodyIsFollowed) {
+    PhysicsTestScene s;
+    qv::Layers::SetCollision(qv::Layers::Racer, qv::Layers::Trigger, false);
+    Log log;
+    Zone(s, log, "zone", glm::vec3(0, 10, 0), glm::vec3(2, 2, 2));
+    Rider r = MakeRider(s, log, glm::vec3(0, 0, 0));
+    s.Step();
+    EXPECT_TRUE(log.empty());
+    r.sense->GetTransform().SetLocalPosition(
+        glm::vec3(0, 10, 0));  // the racer's volume raised, as on a reset
+    s.Step();
+    EXPECT_EQ(CountOf(log, "sense enter zone"), 1);
+    r.sense->GetTransform().SetLocalPosition(glm::vec3(0));
+    s.Step();
+    EXPECT_EQ(CountOf(log, "sense exit zone"), 1);
+}
