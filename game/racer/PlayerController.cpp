@@ -143,8 +143,14 @@ qv::Routine PlayerController::AfterFirstFrame() {
 }
 
 void PlayerController::FixedUpdate() {
-    if (!isGamePlaying)
+    if (!isGamePlaying) {
+        // Out of the race the racer holds still. It has no gravity of its own then, so the solver's
+        // push out of the ground would otherwise set it drifting upward for good.
+        if (qv::RigidBody* body = GetRigidbody();
+            body && !body->IsKinematic() && body->Velocity() != glm::vec3(0.0f))
+            body->SetVelocity(glm::vec3(0.0f));
         return;
+    }
     if (!CheckFinite())
         return;
     // The state machine looks at every physical state before the racer is driven from it, however

@@ -97,10 +97,11 @@ class PlayerController : public qv::Component {
     float disabledGravity = 0.0f;
     /// Time the current wall slide began.
     float climbTime = 0.0f;
-    /// Time of the last jump; one second later when the jump was made under an area force.
-    float lastJumpTime = 0.0f;
-    /// Time of the last jump, always the real one.
-    float LastJumpPlayTime = 0.0f;
+    /// Time of the last jump; one second later when the jump was made under an area force. Starts
+    /// far in the past ("no jump yet"), so that nothing waits on a jump that never happened.
+    float lastJumpTime = -100.0f;
+    /// Time of the last jump, always the real one (starts far in the past as well).
+    float LastJumpPlayTime = -100.0f;
     /// Speed factor of the applied force area.
     float areaSpeedMultiplier = 1.0f;
     /// Jump factor of the applied force area.

@@ -31,6 +31,12 @@ constexpr float kSmokeRay = 0.5f;
 // it, and a racer at rest sits within the contact margin of its floor. The reach stays 1.3 below the
 // feet.
 constexpr float kProbeLift = 0.1f;
+// Contact push-out: with the feet within kContactBand of the ground, no jump for 0.2 s and a rise
+// slower than kPushOutSpeed, the racer is not rising but being pushed out of the ground by the
+// solver (a few hundredths per second at rest, a few tenths after a hard landing). Real rises are
+// faster: the weakest one, the hop at a zipline's end, starts at 1.75.
+constexpr float kContactBand = 0.05f;
+constexpr float kPushOutSpeed = 1.0f;
 
 // Track objects are recognised by the component they carry; the racer needs to know only that one
 // is there, not what it does.
@@ -70,9 +76,6 @@ void StateManager::UpdatePlayerState() {
         minYVel = 0.0f;
         return;
     }
-    const float vy = body->Velocity().y;
-    minYVel = std::min(minYVel, vy);
-
     const qv::LayerMask mask = qv::LayerMask(groundLayerMask);
     const qv::GameObject* self = &racer->GetGameObject();
     const glm::vec3 origin =
@@ -85,6 +88,13 @@ void StateManager::UpdatePlayerState() {
     const bool groundHit =
         qv::Physics::BoxCast(origin, kGroundHalfExtents, orientation, {0.0f, -1.0f, 0.0f}, kGroundDistance,
                              mask, &ground, qv::QueryTriggers::Ignore, self);
+    float vy = body->Velocity().y;
+    // Being pushed out of the ground is not a rise and must not read as flight (see kPushOutSpeed).
+    if (groundHit && vy > 0.0f && vy < kPushOutSpeed && ground.distance <= kOriginRaise + kContactBand &&
+        now - racer->GetLastJumpPlayTime() > 0.2f)
+        vy = 0.0f;
+    minYVel = std::min(minYVel, vy);
+
     if (vy <= 0.05f && groundHit && now - racer->GetLastJumpPlayTime() > 0.2f) {
         // A ramp's own volume sets the state.
         if (Carries(ground.collider, "Ramp"))
