@@ -1,0 +1,80 @@
+#pragma once
+#include <vector>
+
+#include "engine/assets/FieldTable.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace qv {
+struct Collision;
+}
+
+namespace quorvex {
+
+class FlipPlatform;
+class PlayerController;
+class Ramp;
+class RampControl;
+
+/// The racer's bike-contact handler for flip platforms (solid platforms that set direction, speed
+/// and, on a ramp's riding surface, jump power). It hears the solid contacts of the colliders of its
+/// own object — and, placed on the racer's root, of every solid collider of the racer's body.
+///
+/// While the race runs: when contact with a FlipPlatform begins, the racer takes the platform's
+/// direction (if it differs), a ramp surface starts the ramp look (RampControl::StartRamp, which
+/// acts only OnRamp) and multiplies the jump power by the platform's jump factor, and the speed
+/// multiplier is multiplied by its speed factor (PlayerController::UpdateSpeedMultiplier, which
+/// first removes an applied area force). When the contact ends, the same factors are divided out
+/// the same way and a ramp surface switches the ramp smoke off.
+///
+/// Contacts are counted per platform, so a platform touched by two of the racer's colliders (body
+/// and bike), or through several of its own colliders, applies its factors once and removes them
+/// when the last contact ends. Only what was applied is divided out again: a contact that began
+/// before the race started, or that outlived a reset of the racer, ends without changing anything.
+/// A speed or jump factor of 0 (or not finite) is refused with a warning: it could never be divided
+/// out.
+class CollisionManager : public qv::Component {
+    QV_COMPONENT(CollisionManager)
+  public:
+    /// The racer (set in the template; searched for in the parents, with a warning, when unset).
+    qv::Ref<PlayerController> control;
+    /// The flip platform whose contact began last (cleared when that contact ends).
+    qv::Ref<FlipPlatform> flipPlatform;
+    /// The racer's ramp controller (set in the template; taken from the racer when unset).
+    qv::Ref<RampControl> rampcon;
+    /// Kept for template compatibility; nothing reads it.
+    qv::Ref<Ramp> CurRamp;
+
+    /// Designer fields ("control", "rampcon").
+    static void DescribeFields(qv::FieldTableBuilder<CollisionManager>& b);
+
+    /// Falls back to the racer above and its ramp controller when the template left them unset.
+    void Awake() override;
+    /// Forgets which factors are applied once the racer's race is not running (its reset restored
+    /// every factor already).
+    void FixedUpdate() override;
+    /// Contact with a flip platform begins (see the class comment).
+    void OnCollisionEnter(const qv::Collision& collision) override;
+    /// Contact with a flip platform ends (see the class comment).
+    void OnCollisionExit(const qv::Collision& collision) override;
+
+  private:
+    struct Contact {
+        qv::Ref<FlipPlatform> platform;
+        int pairs = 0;         // collider pairs of the racer and the platform in contact
+        bool applied = false;  // the factors below are on the racer
+        bool isRamp = false;
+        float speedFactor = 1.0f;
+        float jumpFactor = 1.0f;
+    };
+    Contact* Find(const FlipPlatform* platform);
+    void Apply(PlayerController& racer, FlipPlatform& platform, Contact& contact);
+    void Remove(PlayerController& racer, const Contact& contact);
+    /// A usable factor: finite and not 0. Warns (once per handler) otherwise.
+    bool UsableFactor(float factor, const FlipPlatform& platform, const char* which);
+
+    std::vector<Contact> contacts;
+    bool warnedFactor = false;
+};
+
+}  // namespace quorvex
