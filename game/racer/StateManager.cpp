@@ -49,6 +49,27 @@ bool Carries(const qv::Collider* collider, const char* typeName) {
     return false;
 }
 
+// The two sweeps are flat boxes (a segment 1.8 wide swept down, one 0.2 high swept forward); they
+// are traced as fans of parallel rays over the segment, which finds the same nearest surface for
+// everything wider than the gap between two rays. Box sweeps of the physics layer proved unreliable
+// against long ground pieces (docs/racer.md), rays do not.
+bool SweepSegment(const glm::vec3& origin, const glm::vec3& halfSegment, const glm::vec3& direction,
+                  float distance, qv::LayerMask mask, const qv::GameObject* self, qv::RaycastHit& nearest) {
+    constexpr int kRays = 5;
+    bool any = false;
+    for (int i = 0; i < kRays; ++i) {
+        const float t = -1.0f + 2.0f * float(i) / float(kRays - 1);
+        qv::RaycastHit hit;
+        if (qv::Physics::Raycast(origin + halfSegment * t, direction, distance, mask, &hit,
+                                 qv::QueryTriggers::Ignore, self) &&
+            (!any || hit.distance < nearest.distance)) {
+            nearest = hit;
+            any = true;
+        }
+    }
+    return any;
+}
+
 bool IsAttachedState(PlayerState s) {
     return s == PlayerState::OnZipline || s == PlayerState::OnPole || s == PlayerState::OnLadder ||
            s == PlayerState::OnRope || s == PlayerState::OnSwing || s == PlayerState::OnRamp;
@@ -85,9 +106,8 @@ void StateManager::UpdatePlayerState() {
     const float now = float(RacerClock::Now());
 
     qv::RaycastHit ground;
-    const bool groundHit =
-        qv::Physics::BoxCast(origin, kGroundHalfExtents, orientation, {0.0f, -1.0f, 0.0f}, kGroundDistance,
-                             mask, &ground, qv::QueryTriggers::Ignore, self);
+    const bool groundHit = SweepSegment(origin, orientation * kGroundHalfExtents, {0.0f, -1.0f, 0.0f},
+                                        kGroundDistance, mask, self, ground);
     float vy = body->Velocity().y;
     // Being pushed out of the ground is not a rise and must not read as flight (see kPushOutSpeed).
     if (groundHit && vy > 0.0f && vy < kPushOutSpeed && ground.distance <= kOriginRaise + kContactBand &&
@@ -128,9 +148,8 @@ void StateManager::UpdatePlayerState() {
     glm::vec3 direction = racer->GetMoveDirection();
     const float length = glm::length(direction);
     qv::RaycastHit wall;
-    const bool wallHit =
-        length > 1e-6f && qv::Physics::BoxCast(origin, kWallHalfExtents, orientation, direction / length,
-                                               kWallDistance, mask, &wall, qv::QueryTriggers::Ignore, self);
+    const bool wallHit = length > 1e-6f && SweepSegment(origin, orientation * kWallHalfExtents,
+                                                        direction / length, kWallDistance, mask, self, wall);
     if (wallHit) {
         if (Carries(wall.collider, "Ramp") || Carries(wall.collider, "FlipPlatform"))
             return;

@@ -8,7 +8,8 @@ namespace quorvex {
 class PlayerController;
 
 /// Decides whether a free racer is on the ground, in the air, climbing up a wall or sliding down
-/// one, by sweeping two thin boxes against the ground layers, and sets the movement state and the
+/// one, by sweeping two thin boxes against the ground layers (traced as fans of five parallel rays
+/// over each box, see docs/racer.md), and sets the movement state and the
 /// animator parameters that select the rider's animation. While the racer is attached to an
 /// obstacle (zipline, pole, ladder, rope, swing, ramp) it stands still; the obstacle controllers
 /// enter and leave those states.

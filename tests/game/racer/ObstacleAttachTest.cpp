@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "ObstacleTestRig.h"
+
+namespace quorvex::test {
+namespace {
+
+using S = GameDefine::PlayerState;
+
+enum class Kind { Ladder, Pole, Rope, Swing, Zipline };
+
+const char* Name(Kind k) {
+    switch (k) {
+        case Kind::Ladder:
+            return "ladder";
+        case Kind::Pole:
+            return "pole";
+        case Kind::Rope:
+            return "rope";
+        case Kind::Swing:
+            return "swing";
+        case Kind::Zipline:
+            return "zipline";
+    }
+    return "?";
+}
+
+// One of each obstacle, far apart on one flat track, and a racer riding it.
+struct Course {
+    ObstacleRig rig;
+    LadderPlatform* ladder = nullptr;
+    PolePlatform* pole = nullptr;
+    RopeSpawn* rope = nullptr;
+    Swing* swing = nullptr;
+    Zipline* zipline = nullptr;
+    PlayerController* racer = nullptr;
+
+    Course() {
+        rig.h.AddFlatGround();
+        ladder = &rig.Piece<LadderPlatform>("Prefabs/Pieces/Ladder", {20, 7.5f, 0});
+        pole = &rig.Piece<PolePlatform>("Prefabs/Pieces/PoleGliding", {60, 0, 0});
+        rope = &rig.Piece<RopeSpawn>("Prefabs/Pieces/Rope", {100, 14, 0});
+        swing = &rig.Piece<Swing>("Prefabs/Pieces/Swing", {140, 13, 0});
+        zipline = &rig.Piece<Zipline>("Prefabs/Pieces/Zipline", {170, 5, 0});
+        zipline->GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));  // level: 170..200 at y = 5
+        racer = &rig.Racer({0, 0, 0});
+        rig.h.StartRace();  // also builds the rope
+    }
+
+    // The obstacle a racer remembers after attaching (a rope: the rope, not the segment).
+    PlatformBase* Platform(Kind k) const {
+        switch (k) {
+            case Kind::Ladder:
+                return ladder;
+            case Kind::Pole:
+                return pole;
+            case Kind::Rope:
+                return rope->rope.Get();
+            case Kind::Swing:
+                return swing;
+            case Kind::Zipline:
+                return zipline;
+        }
+        return nullptr;
+    }
+
+    // Puts the racer where the obstacle takes it and asks the controller, as the trigger handler
+    // would. True when it attached.
+    bool Attach(Kind k) {
+        PlayerController& r = *racer;
+        switch (k) {
+            case Kind::Ladder:
+                ObstacleRig::Put(r, {25, 3.5f, 0});
+                return ObstacleRig::Control<LadderControl>(r).StartLadder(ladder);
+            case Kind::Pole:
+                ObstacleRig::Put(r, {60.4f, 8, 0});
+                return ObstacleRig::Control<PoleControl>(r).StartPole(pole);
+            case Kind::Rope: {
+                ObstacleRig::Put(r, {100.2f, 7, 0});
+                Rope* segment = rope->rope->GetClosestRope(&r);
+                return ObstacleRig::Control<RopeControl>(r).StartRope(segment);
+            }
+            case Kind::Swing:
+                ObstacleRig::Put(r, {140, 6, 0});
+                swing->StartSwing();
+                return ObstacleRig::Control<SwingControl>(r).StartSwing(swing);
+            case Kind::Zipline:
+                ObstacleRig::Put(r, {180, 5.5f, 0});
+                return ObstacleRig::Control<ZiplineControl>(r).StartZipline(zipline);
+        }
+        return false;
+    }
+};
+
+S AttachedState(Kind k) {
+    switch (k) {
+        case Kind::Ladder:
+            return S::OnLadder;
+        case Kind::Pole:
+            return S::OnPole;
+        case Kind::Rope:
+            return S::OnRope;
+        case Kind::Swing:
+            return S::OnSwing;
+        case Kind::Zipline:
+            return S::OnZipline;
+    }
+    return S::OnGround;
+}
+
+const char* AnimFlag(Kind k) {
+    switch (k) {
+        case Kind::Ladder:
+            return "OnLadder";
+        case Kind::Pole:
+            return "OnPole";
+        case Kind::Rope:
+            return "OnRope";
+        case Kind::Swing:
+            return "OnSwing";
+        case Kind::Zipline:
+            return "OnZipline";
+    }
+    return "";
+}
+
+// Every obstacle refuses a racer whose last platform it is; all but the zipline refuse while
+// interaction is off. An accepted racer takes the obstacle's state, remembers the obstacle and
+// loses an applied area force.
+TEST(ObstacleAttachTest, InteractionAndLastPlatformRules) {
+    enum class Last { None, Same, Other };
+    for (Kind kind : {Kind::Ladder, Kind::Pole, Kind::Rope, Kind::Swing, Kind::Zipline}) {
+        for (bool interaction : {true, false}) {
+            for (Last last : {Last::None, Last::Same, Last::Other}) {
+                SCOPED_TRACE(std::string(Name(kind)) +
+                             (interaction ? ", interaction on" : ", interaction off") +
+                             (last == Last::None   ? ", no last platform"
+                              : last == Last::Same ? ", last platform is this one"
+                                                   : ", last platform is another"));
+                Course c;
+                PlayerController& r = *c.racer;
+                r.SetInteractionState(interaction);
+                PlatformBase* other = kind == Kind::Ladder ? static_cast<PlatformBase*>(c.pole) : c.ladder;
+                if (last == Last::Same)
+                    r.SetLastPlatform(c.Platform(kind));
+                if (last == Last::Other)
+                    r.SetLastPlatform(other);
+                r.ApplyAreaForce(0.5f, 0.7f, false, false);
+                PlatformBase* lastBefore = r.GetLastPlatform();
+
+                const bool expected = (interaction || kind == Kind::Zipline) && last != Last::Same;
+                const bool attached = c.Attach(kind);
+                ASSERT_EQ(attached, expected);
+                if (expected) {
+                    EXPECT_EQ(r.GetState(), AttachedState(kind));
+                    EXPECT_EQ(r.GetLastPlatform(), c.Platform(kind));
+                    EXPECT_TRUE(c.rig.h.Anim()->GetBool(AnimFlag(kind)));
+                    EXPECT_FALSE(r.IsAreaForceApplyed());
+                    EXPECT_FLOAT_EQ(r.GetJumpPower(), PlayerController::DefaultJumpPower);
+                    const float factor = kind == Kind::Zipline  ? c.zipline->speedMultiplier
+                                         : kind == Kind::Ladder ? c.ladder->ladderMultiplier
+                                                                : 1.0f;
+                    EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), factor);
+                    EXPECT_EQ(r.GetTransform().Position().z, 0.0f);
+                } else {
+                    EXPECT_EQ(r.GetState(), S::OnGround);
+                    EXPECT_EQ(r.GetLastPlatform(), lastBefore);
+                    EXPECT_TRUE(r.IsAreaForceApplyed());
+                    EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 0.5f);
+                    EXPECT_FALSE(c.rig.h.Anim()->GetBool(AnimFlag(kind)));
+                }
+            }
+        }
+    }
+}
+
+// A ladder catches a racer only from below and at least 1.5 under its line, and hangs it exactly
+// 2.5 from the line on the side it came from, whatever the slope.
+TEST(ObstacleAttachTest, LadderCatchesFromBelowAtDistanceAndHangsAtTwoAndAHalf) {
+    struct Case {
+        const char* name;
+        float slope;     // degrees, the ladder root's z angle
+        glm::vec3 from;  // racer's feet relative to the nearest point of the line (x-y)
+        bool attaches;
+    };
+    const Case cases[] = {
+        {"straight below, 4 under", 0, {0, -4, 0}, true},
+        {"straight below, exactly 1.5", 0, {0, -1.5f, 0}, true},
+        {"straight below, 1.4 under", 0, {0, -1.4f, 0}, false},
+        {"above the line", 0, {0, 2, 0}, false},
+        {"on the line", 0, {0, 0, 0}, false},
+        {"under a rising ladder, off to the side", 20, {0.9f, -2.4f, 0}, true},
+        {"above a rising ladder", 20, {-0.7f, 1.9f, 0}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ObstacleRig rig;
+        rig.h.AddFlatGround();
+        auto& ladder = rig.Piece<LadderPlatform>("Prefabs/Pieces/Ladder", {20, 9, 0});
+        ladder.ladderMultiplier = 1.2f;
+        ladder.GetTransform().SetLocalEulerAngles({0, 0, k.slope});
+        PlayerController& r = rig.Racer({0, 0, 0});
+        rig.h.StartRace();
+
+        const glm::vec3 direction = ladder.GetLadderDirection();
+        const glm::vec3 onLine = glm::vec3(20, 9, 0) + direction * 5.0f;
+        // `from` is given in the ladder's frame: x along the line, y across it.
+        const glm::vec3 across{-direction.y, direction.x, 0.0f};
+        const glm::vec3 feet = onLine + direction * k.from.x + across * k.from.y;
+        ObstacleRig::Put(r, feet, {3, -4, 0});
+        ASSERT_EQ(ObstacleRig::Control<LadderControl>(r).StartLadder(&ladder), k.attaches);
+        if (!k.attaches) {
+            EXPECT_EQ(r.GetTransform().Position(), feet);
+            EXPECT_EQ(r.GetState(), S::OnGround);
+            continue;
+        }
+        const glm::vec3 hang = r.GetTransform().Position();
+        const glm::vec3 nearest = ladder.GetClosestPoint(hang);
+        EXPECT_NEAR(glm::length(hang - nearest), 2.5f, 1e-4f);
+        EXPECT_LT(glm::dot(hang - nearest, across), 0.0f) << "on the side it came from, below";
+        EXPECT_NEAR(glm::length(nearest - ladder.GetClosestPoint(feet)), 0.0f, 1e-4f) << "straight across";
+        EXPECT_EQ(r.GetRigidbody()->Velocity(), glm::vec3(0.0f));
+        EXPECT_NEAR(glm::length(r.GetMoveDirection() - direction), 0.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 1.2f);
+    }
+}
+
+// A zipline takes a racer whose feet are on the line or within 1 above it, falling or level; not
+// below it, not higher, not while it still rises.
+TEST(ObstacleAttachTest, ZiplineCatchesOnlyFallingRacersJustAboveTheLine) {
+    struct Case {
+        const char* name;
+        float above;  // feet above the line
+        float vy;
+        bool catches;
+    };
+    const Case cases[] = {
+        {"0.5 above, falling", 0.5f, -3, true},   {"on the line, level", 0, 0, true},
+        {"1.0 above, falling", 1.0f, -8, true},   {"1.2 above, falling", 1.2f, -3, false},
+        {"0.2 below, falling", -0.2f, -3, false}, {"0.5 above, rising", 0.5f, 0.5f, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ObstacleRig rig;
+        rig.h.AddFlatGround();
+        auto& line = rig.Piece<Zipline>("Prefabs/Pieces/Zipline", {10, 5, 0});
+        line.GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));
+        PlayerController& r = rig.Racer({0, 0, 0});
+        rig.h.StartRace();
+        rig.h.Visual().calls.clear();
+
+        ObstacleRig::Put(r, {20, 5 + k.above, 0}, {9.5f, k.vy, 0});
+        ASSERT_EQ(ObstacleRig::Control<ZiplineControl>(r).StartZipline(&line), k.catches);
+        if (!k.catches) {
+            EXPECT_EQ(r.GetState(), S::OnGround);
+            EXPECT_EQ(r.GetTransform().Position(), glm::vec3(20, 5 + k.above, 0));
+            continue;
+        }
+        EXPECT_NEAR(glm::length(r.GetTransform().Position() - glm::vec3(20, 4.9f, 0)), 0.0f, 1e-4f)
+            << "0.1 below the line";
+        EXPECT_EQ(r.GetMoveDirection(), glm::vec3(1, 0, 0));
+        EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 1.5f);
+        EXPECT_FALSE(rig.h.Anim()->GetBool("isJumped"));
+        const glm::vec3 facing = r.ParentTransform->GetTransform().LocalEulerAngles();
+        EXPECT_NEAR(facing.y, 15.0f, 1e-3f);
+        EXPECT_TRUE(rig.h.Visual().Called("SetZipLineFxState 1"));
+    }
+}
+
+}  // namespace
+}  // namespace quorvex::test

@@ -1,0 +1,121 @@
+#pragma once
+#include <cstring>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "RaceHarness.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "game/racer/IStopControl.h"
+#include "game/racer/JumpManager.h"
+#include "game/racer/LadderControl.h"
+#include "game/racer/LadderPlatform.h"
+#include "game/racer/ObstacleComponents.h"
+#include "game/racer/PlayerController.h"
+#include "game/racer/PoleControl.h"
+#include "game/racer/PolePlatform.h"
+#include "game/racer/Rope.h"
+#include "game/racer/RopeControl.h"
+#include "game/racer/RopeSpawn.h"
+#include "game/racer/Swing.h"
+#include "game/racer/SwingControl.h"
+#include "game/racer/SwingRotate.h"
+#include "game/racer/TriggerComponents.h"
+#include "game/racer/TriggerManager.h"
+#include "game/racer/Zipline.h"
+#include "game/racer/ZiplineControl.h"
+
+namespace quorvex::test {
+
+/// The racer harness with the track pieces of the climbing and hanging obstacles: their types
+/// registered, world gravity as in the game (rope segments hang by it; racers do not use it), and
+/// racers fitted with the obstacle controllers and the trigger handler where the racer template
+/// does not carry them.
+class ObstacleRig {
+  public:
+    /// Racer mass in the racer template: an impulse J changes the velocity by J / kMass.
+    static constexpr float kMass = 2.0f;
+
+    ObstacleRig() {
+        ObstacleComponents::Register();
+        TriggerComponents::Register();
+        h.Physics().SetGravity({0.0f, -9.81f, 0.0f});
+    }
+
+    /// Places a racer (feet at `position`) with every obstacle controller and a trigger handler.
+    PlayerController& Racer(const glm::vec3& position, const glm::vec3& direction = {1.0f, 0.0f, 0.0f}) {
+        PlayerController& racer = h.PlaceRacer(position, direction);
+        Equip(racer);
+        return racer;
+    }
+
+    /// Instantiates the piece template `path` with its root at `position` and returns the first
+    /// component T in it.
+    template <class T>
+    T& Piece(const std::string& path, const glm::vec3& position) {
+        qv::GameObject* root = qv::TemplateLoader::Instantiate(h.GetWorld(), path);
+        if (!root)
+            throw std::runtime_error("piece " + path + " did not load");
+        root->GetTransform().SetPosition(position);
+        T* found = root->GetComponentInChildren<T>(true);
+        if (!found)
+            throw std::runtime_error("piece " + path + " has no such component");
+        return *found;
+    }
+
+    template <class T>
+    static T& Control(PlayerController& racer) {
+        return *racer.GetComponent<T>();
+    }
+    /// Moves the racer's feet to `position` with velocity `velocity` (the body picks it up before
+    /// the next step).
+    static void Put(PlayerController& racer, const glm::vec3& position,
+                    const glm::vec3& velocity = glm::vec3(0.0f)) {
+        racer.GetTransform().SetPosition(position);
+        racer.GetRigidbody()->SetVelocity(velocity);
+    }
+
+    RaceHarness h;
+
+  private:
+    template <class T>
+    static void Ensure(PlayerController& racer) {
+        if (!racer.GetComponent<T>())
+            racer.GetGameObject().AddComponent<T>();
+    }
+    static bool HasTypeNamed(const qv::GameObject& o, const char* name) {
+        for (const auto& c : o.Components())
+            if (std::strcmp(c->TypeName(), name) == 0)
+                return true;
+        return false;
+    }
+    void Equip(PlayerController& racer) {
+        Ensure<LadderControl>(racer);
+        Ensure<PoleControl>(racer);
+        Ensure<RopeControl>(racer);
+        Ensure<SwingControl>(racer);
+        Ensure<ZiplineControl>(racer);
+        // What the racer and its jump logic would have found at creation.
+        racer.controls = racer.GetGameObject().GetComponents<IStopControl>();
+        if (JumpManager* jumps = racer.GetComponent<JumpManager>()) {
+            jumps->ladderControl = racer.GetComponent<LadderControl>();
+            jumps->poleControl = racer.GetComponent<PoleControl>();
+            jumps->ropeControl = racer.GetComponent<RopeControl>();
+            jumps->swingControl = racer.GetComponent<SwingControl>();
+            jumps->ziplineControl = racer.GetComponent<ZiplineControl>();
+        }
+        qv::GameObject* sense = racer.GetGameObject().Find("Trigger");
+        if (!sense)
+            throw std::runtime_error("racer template has no Trigger child");
+        if (TriggerManager* existing = sense->GetComponent<TriggerManager>()) {
+            existing->Awake();  // finds the controllers added above
+        } else if (!HasTypeNamed(*sense, "TriggerManager")) {
+            qv::World::DeferActivation defer(h.GetWorld());
+            sense->AddComponent<TriggerManager>()->control = &racer;
+        }
+    }
+};
+
+}  // namespace quorvex::test
