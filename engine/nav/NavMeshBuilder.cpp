@@ -102,15 +102,17 @@ void CosSin(float degrees, double& c, double& s) {
 }
 
 // The level sampled on the grid: 1 where a racer's centre may be (farther than the clearance
-// from every solid and from the level's edges), 0 elsewhere.
+// from every solid and from the level's edges), 0 elsewhere. Stored with a closed margin of `pad`
+// cells all round, so that a tile and its border are a plain copy of rows.
 struct FreeGrid {
+    static constexpr int pad = kTileBorder + 1;
     int w = 0, h = 0;
     float cs = 0;
     glm::vec2 origin{0.0f};
-    std::vector<unsigned char> free;
-    bool At(int x, int z) const {
-        return x >= 0 && z >= 0 && x < w && z < h && free[size_t(z) * size_t(w) + size_t(x)];
-    }
+    std::vector<unsigned char> cells;  // (w + 2 pad) × (h + 2 pad)
+    int Stride() const { return w + 2 * pad; }
+    unsigned char* Row(int z) { return &cells[size_t(z + pad) * size_t(Stride()) + pad]; }
+    const unsigned char* Row(int z) const { return &cells[size_t(z + pad) * size_t(Stride()) + pad]; }
 };
 
 FreeGrid SampleLevel(const NavLevelGeometry& level, const NavMeshBuildSettings& s) {
@@ -120,7 +122,7 @@ FreeGrid SampleLevel(const NavLevelGeometry& level, const NavMeshBuildSettings& 
     const glm::vec2 size = level.boundsMax - level.boundsMin;
     g.w = GridCells(size.x, g.cs);
     g.h = GridCells(size.y, g.cs);
-    g.free.assign(size_t(g.w) * size_t(g.h), 0);
+    g.cells.assign(size_t(g.w + 2 * FreeGrid::pad) * size_t(g.h + 2 * FreeGrid::pad), 0);
     const double r = Clearance(s);
     const double cs = g.cs;
     // The level's edges are walls: open only the cells at least the clearance inside them.
@@ -129,8 +131,7 @@ FreeGrid SampleLevel(const NavLevelGeometry& level, const NavMeshBuildSettings& 
     const int x1 = std::min(g.w - 1, int(std::floor((size.x - r) / cs - 0.5)));
     const int z1 = std::min(g.h - 1, int(std::floor((size.y - r) / cs - 0.5)));
     for (int z = z0; z <= z1; ++z)
-        std::fill(g.free.begin() + long(z) * g.w + x0, g.free.begin() + long(z) * g.w + std::max(x0, x1 + 1),
-                  1);
+        std::fill(g.Row(z) + x0, g.Row(z) + std::max(x0, x1 + 1), 1);
     // Each solid closes the cells whose centre is within the clearance of it (a rounded box).
     const double r2 = r * r;
     for (const NavBox& box : level.solids) {
@@ -146,7 +147,7 @@ FreeGrid SampleLevel(const NavLevelGeometry& level, const NavMeshBuildSettings& 
         const int j1 = int(std::clamp(std::floor((cy + ey) / cs - 0.5), -1.0, double(g.h - 1)));
         for (int j = j0; j <= j1; ++j) {
             const double dy = (j + 0.5) * cs - cy;
-            unsigned char* row = &g.free[size_t(j) * size_t(g.w)];
+            unsigned char* row = g.Row(j);
             for (int i = i0; i <= i1; ++i) {
                 if (!row[i])
                     continue;
@@ -178,15 +179,27 @@ void BuildTile(const FreeGrid& g, const NavMeshBuildSettings& s, int tx, int tz,
     const int b = kTileBorder;
     const int gx0 = tx * kTileCells - b, gz0 = tz * kTileCells - b;
     const int w = kTileCells + 2 * b, h = kTileCells + 2 * b;
-    std::vector<unsigned char> local(size_t(w) * size_t(h));
+    // The tile and its border with one more closed cell all round (no bounds checks below). Parts
+    // beyond the grid's far edges stay closed.
+    const int lw = w + 2;
+    std::vector<unsigned char> local(size_t(lw) * size_t(h + 2), 0);
+    const int copyW = std::min(w + 2, g.w + FreeGrid::pad - (gx0 - 1));
     int spans = 0;
-    for (int z = 0; z < h; ++z) {
-        for (int x = 0; x < w; ++x) {
-            const bool open = g.At(gx0 + x, gz0 + z);
-            local[size_t(z) * size_t(w) + size_t(x)] = open ? 1 : 0;
-            spans += open ? 1 : 0;
-        }
+    for (int z = -1; z <= h; ++z) {
+        const int gz = gz0 + z;
+        if (gz < -FreeGrid::pad || gz >= g.h + FreeGrid::pad || copyW <= 0)
+            continue;
+        unsigned char* dst = &local[size_t(z + 1) * size_t(lw)];
+        std::copy_n(g.Row(gz) + gx0 - 1, copyW, dst);
+        for (int x = 1; x <= w; ++x)
+            spans += (z >= 0 && z < h) ? dst[x] : 0;
     }
+    auto open = [&](int x, int z) { return local[size_t(z + 1) * size_t(lw) + size_t(x + 1)] != 0; };
+    // The ring around the tile window must read closed: it is outside this tile's field.
+    for (int z = -1; z <= h; ++z)
+        local[size_t(z + 1) * size_t(lw)] = local[size_t(z + 1) * size_t(lw) + size_t(lw - 1)] = 0;
+    std::fill_n(local.begin(), lw, 0);
+    std::fill_n(local.begin() + long(h + 1) * lw, lw, 0);
     if (spans == 0)
         return;
 
@@ -225,7 +238,7 @@ void BuildTile(const FreeGrid& g, const NavMeshBuildSettings& s, int tx, int tz,
         for (int x = 0; x < w; ++x) {
             rcCompactCell& cell = chf->cells[size_t(z) * size_t(w) + size_t(x)];
             cell.index = index;
-            cell.count = local[size_t(z) * size_t(w) + size_t(x)];
+            cell.count = open(x, z) ? 1 : 0;
             if (!cell.count)
                 continue;
             rcCompactSpan& span = chf->spans[index];
@@ -233,12 +246,8 @@ void BuildTile(const FreeGrid& g, const NavMeshBuildSettings& s, int tx, int tz,
             span.reg = 0;
             span.h = 0xff;
             span.con = 0;
-            for (int d = 0; d < 4; ++d) {
-                const int nx = x + dx[d], nz = z + dz[d];
-                const bool open =
-                    nx >= 0 && nz >= 0 && nx < w && nz < h && local[size_t(nz) * size_t(w) + size_t(nx)];
-                rcSetCon(span, d, open ? 0 : RC_NOT_CONNECTED);
-            }
+            for (int d = 0; d < 4; ++d)
+                rcSetCon(span, d, open(x + dx[d], z + dz[d]) ? 0 : RC_NOT_CONNECTED);
             chf->areas[index] = RC_WALKABLE_AREA;
             ++index;
         }
