@@ -216,6 +216,9 @@ void ParticleSystem::Simulate(float dt) {
         ++i;
     }
     // Emit.
+    if (burstDone.size() != burstTimes.size()) {
+        burstDone.resize(burstTimes.size(), false);  // bursts added while playing
+    }
     if (playing) {
         float step = dt;
         if (delayLeft > 0.0f) {

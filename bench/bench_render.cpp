@@ -1,0 +1,150 @@
+// A 720x1280 frame of the demo scene rendered offscreen on the GL driver (Mesa llvmpipe here),
+// timed to completion (glFinish). Goals: High quality with every core <= 12 ms median; Low quality
+// on two cores (taskset -c 0,1) <= 22 ms. llvmpipe runs one thread per CPU of the process's affinity
+// (LP_NUM_THREADS overrides), so run the 2-core figure under taskset, e.g.
+//   taskset -c 0,1 ./bench_render --benchmark_filter=Low
+// Counters: median_ms (the goal's figure), p90_ms, draws, tris.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/EglContext.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+// The outline and bloom steps as the game's effect components run them (same shaders, same
+// passes, same quarter-size buffers), so the figure includes the post-processing a race pays for.
+class OutlineStep : public qv::Component, public qv::ImageEffect {
+    QV_COMPONENT(OutlineStep)
+  public:
+    void OnEnable() override {
+        GetComponent<qv::Camera>()->depthTextureMode |= qv::kDepthTextureDepthNormals;
+    }
+    void OnRenderImage(qv::RenderTexture& src, qv::RenderTexture& dst) override {
+        material->SetColor("_EdgeColor", glm::vec4(0.1f, 0.1f, 0.15f, 1));
+        material->SetColor("_NonEdgeColor", glm::vec4(1.0f));
+        material->SetFloat("_SampleRange", 1);
+        material->SetFloat("_NormalDiffThreshold", 0.2f);
+        material->SetFloat("_DepthDiffThreshold", 2);
+        material->SetFloat("_EffectPercentage", 0.1f);
+        qv::Graphics::Blit(src, dst, *material, 0);
+    }
+    std::shared_ptr<qv::Material> material = qv::Material::Create("MyShader/EdgeEffectDepthNormal");
+};
+
+class BloomStep : public qv::Component, public qv::ImageEffect {
+    QV_COMPONENT(BloomStep)
+  public:
+    void OnRenderImage(qv::RenderTexture& src, qv::RenderTexture& dst) override {
+        const qv::TextureFormat fmt = qv::Graphics::SupportsRenderTextureFormat(qv::TextureFormat::RGB565)
+                                          ? qv::TextureFormat::RGB565
+                                          : qv::TextureFormat::RGBA8;
+        qv::RenderTexture* a = qv::RenderTexture::GetTemporary(src.Width() / 4, src.Height() / 4, 0, fmt);
+        qv::RenderTexture* b = qv::RenderTexture::GetTemporary(src.Width() / 4, src.Height() / 4, 0, fmt);
+        apply->SetColor("_ColorMix", glm::vec4(1.0f));
+        apply->SetVector("_Parameter", glm::vec4(0.25f * 0.25f, 0, 0, 1 - 0.5f));
+        qv::Graphics::Blit(src, *a, *apply, 1);
+        qv::Graphics::Blit(*a, *b, *apply, 2);
+        qv::Graphics::Blit(*b, *a, *apply, 3);
+        apply->SetTexture("_Bloom", a);
+        qv::Graphics::Blit(src, dst, *apply, 0);
+        qv::RenderTexture::ReleaseTemporary(a);
+        qv::RenderTexture::ReleaseTemporary(b);
+    }
+    std::shared_ptr<qv::Material> apply = qv::Material::Create("Hidden/MobileBloom");
+};
+
+void ApplyQuality(bool high) {
+    qv::RenderSettings::Reset();
+    if (high) {
+        // The High preset: 4x multisampling, medium shadows.
+        qv::RenderSettings::SetAntiAliasing(4);
+        qv::RenderSettings::SetShadows(qv::RenderSettings::ShadowQuality::Medium);
+    } else {
+        qv::RenderSettings::SetAntiAliasing(0);
+        qv::RenderSettings::SetShadows(qv::RenderSettings::ShadowQuality::None);
+    }
+}
+
+// Args: high quality (1/0), image effects (1/0), extra props.
+void BM_RenderFrame(benchmark::State& state) {
+    if (getenv("QV_AA")) {
+    }
+    qv::EglContext context;
+    if (!context.IsValid()) {
+        state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
+        return;
+    }
+    ApplyQuality(state.range(0) != 0);
+    if (const char* aa = getenv("QV_AA"))
+        qv::RenderSettings::SetAntiAliasing(atoi(aa));
+    if (const char* sh = getenv("QV_SH"))
+        qv::RenderSettings::SetShadows(qv::RenderSettings::ShadowQuality(atoi(sh)));
+    {
+        auto renderer = qv::Renderer::CreateGl();
+        renderer->SetOffscreen(true);
+        renderer->SetOutputSize({720, 1280});
+        qv::World world;
+        qv::DemoScene::Options options;
+        options.extraProps = static_cast<int>(state.range(2));
+        qv::Camera* cam = qv::DemoScene::Build(world, options);
+        if (state.range(1) != 0) {
+            if (!getenv("QV_NOEDGE"))
+                cam->GetGameObject().AddComponent<OutlineStep>();
+            if (!getenv("QV_NOBLOOM"))
+                cam->GetGameObject().AddComponent<BloomStep>();
+        }
+        for (int i = 0; i < 5; ++i) {  // compile every variant and fill the pools
+            world.RunFrame(1.0 / 60);
+            renderer->Render(world, 0.5f);
+            renderer->Device().Finish();
+        }
+        std::vector<double> ms;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.RunFrame(1.0 / 60);
+            renderer->Render(world, 0.5f);
+            renderer->Device().Finish();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+        state.counters["draws"] = renderer->Stats().device.drawCalls;
+        state.counters["tris"] = static_cast<double>(renderer->Stats().device.triangles);
+    }
+    qv::RenderTexture::ClearPool();
+    qv::RenderSettings::Reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"high", "fx", "props"})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 300})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 300})
+    ->Args({0, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+BENCHMARK_MAIN();
