@@ -5,6 +5,9 @@
 #include <limits>
 
 #include <DetourStatus.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 namespace qv {
 namespace {
@@ -69,17 +72,28 @@ int NavMesh::SearchNodeLimit() const {
 
 NavMesh::Location NavMesh::FindNearest(const glm::vec3& scene, float maxDistance) const {
     Location out;
-    if (!mesh || !Finite(scene) || !std::isfinite(maxDistance) || maxDistance < 0)
+    if (!mesh || !Finite(scene) || std::isnan(maxDistance) || maxDistance < 0)
         return out;
-    const glm::vec3 center = SceneToNav(scene);
-    const float extents[3] = {maxDistance, kSearchHalfHeight, maxDistance};
+    // Every mesh point lies inside the bounds: a point farther outside than maxDistance has none.
+    const glm::dvec2 p(scene.x, scene.y);
+    const glm::dvec2 inside = glm::clamp(p, glm::dvec2(boundsMin), glm::dvec2(boundsMax));
+    const double outside = glm::length(p - inside);
+    if (outside > double(maxDistance))
+        return out;
+    // A point farther out than the bounds are wide is searched from the nearest point of the
+    // bounds instead: Detour would turn it into tile numbers that overflow an int.
+    const double diagonal = glm::length(glm::dvec2(boundsMax - boundsMin));
+    const bool farOut = outside > diagonal;
+    const glm::dvec2 from = farOut ? inside : p;
+    const float radius = float(std::min(double(maxDistance), (farOut ? 0.0 : outside) + diagonal));
+    const float center[3] = {float(from.x), 0.0f, float(from.y)};
+    const float extents[3] = {radius, kSearchHalfHeight, radius};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(&center.x, extents, &filter, &ref, nearest)) || ref == 0)
+    if (dtStatusFailed(query->findNearestPoly(center, extents, &filter, &ref, nearest)) || ref == 0)
         return out;
     // The search box is square; keep only points within the circle of maxDistance.
-    const float dx = nearest[0] - center.x, dz = nearest[2] - center.z;
-    if (dx * dx + dz * dz > maxDistance * maxDistance)
+    if (glm::length(glm::dvec2(nearest[0], nearest[2]) - p) > double(maxDistance))
         return out;
     out.poly = ref;
     out.nav = {nearest[0], 0.0f, nearest[2]};

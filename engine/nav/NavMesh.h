@@ -13,9 +13,10 @@
 
 namespace qv {
 
-/// A level's navigation mesh: the free space of the scene's x–y plane, shrunk by the agent's
-/// size, as Detour polygons. Built by NavMeshBuilder; an empty mesh (IsEmpty) answers every
-/// query with "off the mesh" / an invalid path, so a level whose mesh failed still runs.
+/// A level's navigation mesh: the free space of the scene's x–y plane, kept the agent's clearance
+/// away from every solid and from the level's edges, as Detour polygons. Built by NavMeshBuilder; an empty
+/// mesh (IsEmpty) answers every query with "off the mesh" / an invalid path, so a level whose mesh failed
+/// still runs.
 ///
 /// Coordinates: Recast and Detour work in a y-up world whose floor is the x–z plane. A level is a
 /// vertical slice, so scene (x, y) maps to navigation (x, z); navigation y is the (flat) mesh
@@ -48,8 +49,9 @@ class NavMesh {
     int PolygonCount() const { return polygonCount; }
     /// The settings the mesh was built with.
     const NavMeshBuildSettings& Settings() const { return settings; }
-    /// The level bounds the mesh was built in (scene units; zero for an empty mesh).
+    /// Lower-left corner of the level bounds the mesh was built in (scene units; 0 when empty).
     glm::vec2 BoundsMin() const { return boundsMin; }
+    /// Upper-right corner of the level bounds the mesh was built in (scene units; 0 when empty).
     glm::vec2 BoundsMax() const { return boundsMax; }
     /// Wall-clock time the build took, in milliseconds (for logs and the overlay, never for logic).
     double BuildMilliseconds() const { return buildMilliseconds; }

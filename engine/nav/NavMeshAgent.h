@@ -34,8 +34,9 @@ class NavMeshAgent : public Component {
     const std::shared_ptr<const NavMesh>& GetNavMesh() const { return navMesh; }
 
     /// Places the agent at the mesh point nearest to `scene` (within SnapDistance) and moves its
-    /// object there (z = 0). Cancels any path request. Returns false, and leaves the agent off the
-    /// mesh with its object at `scene`, when no mesh point is that close or there is no mesh.
+    /// object there (z = 0) — give the agent an object of its own. Cancels any path request. Returns false,
+    /// and leaves the agent off the mesh with its object at `scene`, when no mesh point is that close or
+    /// there is no mesh.
     bool Warp(const glm::vec3& scene);
     /// True after a successful Warp onto the current mesh.
     bool IsOnNavMesh() const { return onMesh; }
@@ -43,10 +44,10 @@ class NavMeshAgent : public Component {
     /// when the Warp failed.
     glm::vec3 Position() const { return position; }
 
-    /// Requests a path from the agent's position to `scene`. Refused (false, nothing changes but
-    /// the old path is dropped) when the agent is off the mesh or `scene` is farther than
-    /// SnapDistance from it; the latter logs one warning per distinct destination. On success the
-    /// request is pending until an Update finishes the search.
+    /// Requests a path from the agent's position to `scene`. Drops the old path first. Refused
+    /// (false, nothing pending) when the agent is off the mesh or `scene` is farther than
+    /// SnapDistance from it; the latter logs one warning, not repeated while the same destination
+    /// is asked for again. On success the request is pending until an Update finishes the search.
     bool SetDestination(const glm::vec3& scene);
     /// True while a requested path is being searched.
     bool PathPending() const { return pending; }

@@ -105,6 +105,7 @@ TEST(NavMeshPath, PointsInSolidsOrOutsideTheLevelAreOffTheMesh) {
         {"high above the level", {30, 60, 0}, false},
         {"left of the level", {-10, 15, 0}, false},
         {"non-finite point", {nan, 15, 0}, false},
+        {"absurdly far out", {1e30f, -1e30f, 0}, false},
     };
     const auto mesh = Quietly(navtest::Field());
     for (const Case& c : cases) {
@@ -117,6 +118,10 @@ TEST(NavMeshPath, PointsInSolidsOrOutsideTheLevelAreOffTheMesh) {
         }
         EXPECT_EQ(mesh->CalculatePath(c.point, {5, 25, 0}, 2).IsValid(), c.onMesh);
     }
+    // An unlimited search radius finds the nearest mesh point from anywhere finite.
+    glm::vec3 at;
+    ASSERT_TRUE(mesh->SamplePosition({1e30f, 15, 0}, std::numeric_limits<float>::infinity(), &at));
+    EXPECT_NEAR(at.x, 60 - 1.2f, 0.3f);
 }
 
 TEST(NavMeshPath, LengthIsTheSumOfTheLegs) {
