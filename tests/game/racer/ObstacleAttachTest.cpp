@@ -9,140 +9,25 @@ namespace {
 
 using S = GameDefine::PlayerState;
 
-enum class Kind { Ladder, Pole, Rope, Swing, Zipline };
-
-const char* Name(Kind k) {
-    switch (k) {
-        case Kind::Ladder:
-            return "ladder";
-        case Kind::Pole:
-            return "pole";
-        case Kind::Rope:
-            return "rope";
-        case Kind::Swing:
-            return "swing";
-        case Kind::Zipline:
-            return "zipline";
-    }
-    return "?";
-}
-
-// One of each obstacle, far apart on one flat track, and a racer riding it.
-struct Course {
-    ObstacleRig rig;
-    LadderPlatform* ladder = nullptr;
-    PolePlatform* pole = nullptr;
-    RopeSpawn* rope = nullptr;
-    Swing* swing = nullptr;
-    Zipline* zipline = nullptr;
-    PlayerController* racer = nullptr;
-
-    Course() {
-        rig.h.AddFlatGround();
-        ladder = &rig.Piece<LadderPlatform>("Prefabs/Pieces/Ladder", {20, 7.5f, 0});
-        pole = &rig.Piece<PolePlatform>("Prefabs/Pieces/PoleGliding", {60, 0, 0});
-        rope = &rig.Piece<RopeSpawn>("Prefabs/Pieces/Rope", {100, 14, 0});
-        swing = &rig.Piece<Swing>("Prefabs/Pieces/Swing", {140, 13, 0});
-        zipline = &rig.Piece<Zipline>("Prefabs/Pieces/Zipline", {170, 5, 0});
-        zipline->GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));  // level: 170..200 at y = 5
-        racer = &rig.Racer({0, 0, 0});
-        rig.h.StartRace();  // also builds the rope
-    }
-
-    // The obstacle a racer remembers after attaching (a rope: the rope, not the segment).
-    PlatformBase* Platform(Kind k) const {
-        switch (k) {
-            case Kind::Ladder:
-                return ladder;
-            case Kind::Pole:
-                return pole;
-            case Kind::Rope:
-                return rope->rope.Get();
-            case Kind::Swing:
-                return swing;
-            case Kind::Zipline:
-                return zipline;
-        }
-        return nullptr;
-    }
-
-    // Puts the racer where the obstacle takes it and asks the controller, as the trigger handler
-    // would. True when it attached.
-    bool Attach(Kind k) {
-        PlayerController& r = *racer;
-        switch (k) {
-            case Kind::Ladder:
-                ObstacleRig::Put(r, {25, 3.5f, 0});
-                return ObstacleRig::Control<LadderControl>(r).StartLadder(ladder);
-            case Kind::Pole:
-                ObstacleRig::Put(r, {60.4f, 8, 0});
-                return ObstacleRig::Control<PoleControl>(r).StartPole(pole);
-            case Kind::Rope: {
-                ObstacleRig::Put(r, {100.2f, 7, 0});
-                Rope* segment = rope->rope->GetClosestRope(&r);
-                return ObstacleRig::Control<RopeControl>(r).StartRope(segment);
-            }
-            case Kind::Swing:
-                ObstacleRig::Put(r, {140, 6, 0});
-                swing->StartSwing();
-                return ObstacleRig::Control<SwingControl>(r).StartSwing(swing);
-            case Kind::Zipline:
-                ObstacleRig::Put(r, {180, 5.5f, 0});
-                return ObstacleRig::Control<ZiplineControl>(r).StartZipline(zipline);
-        }
-        return false;
-    }
-};
-
-S AttachedState(Kind k) {
-    switch (k) {
-        case Kind::Ladder:
-            return S::OnLadder;
-        case Kind::Pole:
-            return S::OnPole;
-        case Kind::Rope:
-            return S::OnRope;
-        case Kind::Swing:
-            return S::OnSwing;
-        case Kind::Zipline:
-            return S::OnZipline;
-    }
-    return S::OnGround;
-}
-
-const char* AnimFlag(Kind k) {
-    switch (k) {
-        case Kind::Ladder:
-            return "OnLadder";
-        case Kind::Pole:
-            return "OnPole";
-        case Kind::Rope:
-            return "OnRope";
-        case Kind::Swing:
-            return "OnSwing";
-        case Kind::Zipline:
-            return "OnZipline";
-    }
-    return "";
-}
-
 // Every obstacle refuses a racer whose last platform it is; all but the zipline refuse while
 // interaction is off. An accepted racer takes the obstacle's state, remembers the obstacle and
 // loses an applied area force.
 TEST(ObstacleAttachTest, InteractionAndLastPlatformRules) {
     enum class Last { None, Same, Other };
-    for (Kind kind : {Kind::Ladder, Kind::Pole, Kind::Rope, Kind::Swing, Kind::Zipline}) {
+    for (ObstacleKind kind : {ObstacleKind::Ladder, ObstacleKind::Pole, ObstacleKind::Rope,
+                              ObstacleKind::Swing, ObstacleKind::Zipline}) {
         for (bool interaction : {true, false}) {
             for (Last last : {Last::None, Last::Same, Last::Other}) {
-                SCOPED_TRACE(std::string(Name(kind)) +
+                SCOPED_TRACE(std::string(KindName(kind)) +
                              (interaction ? ", interaction on" : ", interaction off") +
                              (last == Last::None   ? ", no last platform"
                               : last == Last::Same ? ", last platform is this one"
                                                    : ", last platform is another"));
-                Course c;
+                ObstacleCourse c;
                 PlayerController& r = *c.racer;
                 r.SetInteractionState(interaction);
-                PlatformBase* other = kind == Kind::Ladder ? static_cast<PlatformBase*>(c.pole) : c.ladder;
+                PlatformBase* other =
+                    kind == ObstacleKind::Ladder ? static_cast<PlatformBase*>(c.pole) : c.ladder;
                 if (last == Last::Same)
                     r.SetLastPlatform(c.Platform(kind));
                 if (last == Last::Other)
@@ -150,18 +35,18 @@ TEST(ObstacleAttachTest, InteractionAndLastPlatformRules) {
                 r.ApplyAreaForce(0.5f, 0.7f, false, false);
                 PlatformBase* lastBefore = r.GetLastPlatform();
 
-                const bool expected = (interaction || kind == Kind::Zipline) && last != Last::Same;
+                const bool expected = (interaction || kind == ObstacleKind::Zipline) && last != Last::Same;
                 const bool attached = c.Attach(kind);
                 ASSERT_EQ(attached, expected);
                 if (expected) {
-                    EXPECT_EQ(r.GetState(), AttachedState(kind));
+                    EXPECT_EQ(r.GetState(), ObstacleState(kind));
                     EXPECT_EQ(r.GetLastPlatform(), c.Platform(kind));
-                    EXPECT_TRUE(c.rig.h.Anim()->GetBool(AnimFlag(kind)));
+                    EXPECT_TRUE(c.rig.h.Anim()->GetBool(ObstacleAnimFlag(kind)));
                     EXPECT_FALSE(r.IsAreaForceApplyed());
                     EXPECT_FLOAT_EQ(r.GetJumpPower(), PlayerController::DefaultJumpPower);
-                    const float factor = kind == Kind::Zipline  ? c.zipline->speedMultiplier
-                                         : kind == Kind::Ladder ? c.ladder->ladderMultiplier
-                                                                : 1.0f;
+                    const float factor = kind == ObstacleKind::Zipline  ? c.zipline->speedMultiplier
+                                         : kind == ObstacleKind::Ladder ? c.ladder->ladderMultiplier
+                                                                        : 1.0f;
                     EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), factor);
                     EXPECT_EQ(r.GetTransform().Position().z, 0.0f);
                 } else {
@@ -169,7 +54,7 @@ TEST(ObstacleAttachTest, InteractionAndLastPlatformRules) {
                     EXPECT_EQ(r.GetLastPlatform(), lastBefore);
                     EXPECT_TRUE(r.IsAreaForceApplyed());
                     EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 0.5f);
-                    EXPECT_FALSE(c.rig.h.Anim()->GetBool(AnimFlag(kind)));
+                    EXPECT_FALSE(c.rig.h.Anim()->GetBool(ObstacleAnimFlag(kind)));
                 }
             }
         }

@@ -118,4 +118,122 @@ class ObstacleRig {
     }
 };
 
+/// The climbing and hanging obstacle kinds.
+enum class ObstacleKind { Ladder, Pole, Rope, Swing, Zipline };
+
+inline const char* KindName(ObstacleKind k) {
+    switch (k) {
+        case ObstacleKind::Ladder:
+            return "ladder";
+        case ObstacleKind::Pole:
+            return "pole";
+        case ObstacleKind::Rope:
+            return "rope";
+        case ObstacleKind::Swing:
+            return "swing";
+        case ObstacleKind::Zipline:
+            return "zipline";
+    }
+    return "?";
+}
+
+/// One of each obstacle, far apart on one flat track, and a racer riding it (the race started).
+struct ObstacleCourse {
+    ObstacleRig rig;
+    LadderPlatform* ladder = nullptr;
+    PolePlatform* pole = nullptr;
+    RopeSpawn* rope = nullptr;
+    Swing* swing = nullptr;
+    Zipline* zipline = nullptr;
+    PlayerController* racer = nullptr;
+
+    ObstacleCourse() {
+        rig.h.AddFlatGround();
+        ladder = &rig.Piece<LadderPlatform>("Prefabs/Pieces/Ladder", {20, 7.5f, 0});
+        pole = &rig.Piece<PolePlatform>("Prefabs/Pieces/PoleGliding", {60, 0, 0});
+        rope = &rig.Piece<RopeSpawn>("Prefabs/Pieces/Rope", {100, 14, 0});
+        swing = &rig.Piece<Swing>("Prefabs/Pieces/Swing", {140, 13, 0});
+        zipline = &rig.Piece<Zipline>("Prefabs/Pieces/Zipline", {170, 5, 0});
+        zipline->GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));  // level: 170..200 at y = 5
+        racer = &rig.Racer({0, 0, 0});
+        rig.h.StartRace();  // also builds the rope
+    }
+
+    // The obstacle a racer remembers after attaching (a rope: the rope, not the segment).
+    PlatformBase* Platform(ObstacleKind k) const {
+        switch (k) {
+            case ObstacleKind::Ladder:
+                return ladder;
+            case ObstacleKind::Pole:
+                return pole;
+            case ObstacleKind::Rope:
+                return rope->rope.Get();
+            case ObstacleKind::Swing:
+                return swing;
+            case ObstacleKind::Zipline:
+                return zipline;
+        }
+        return nullptr;
+    }
+
+    // Puts the racer where the obstacle takes it and asks the controller, as the trigger handler
+    // would. True when it attached.
+    bool Attach(ObstacleKind k) {
+        PlayerController& r = *racer;
+        switch (k) {
+            case ObstacleKind::Ladder:
+                ObstacleRig::Put(r, {25, 3.5f, 0});
+                return ObstacleRig::Control<LadderControl>(r).StartLadder(ladder);
+            case ObstacleKind::Pole:
+                ObstacleRig::Put(r, {60.4f, 8, 0});
+                return ObstacleRig::Control<PoleControl>(r).StartPole(pole);
+            case ObstacleKind::Rope: {
+                ObstacleRig::Put(r, {100.2f, 7, 0});
+                Rope* segment = rope->rope->GetClosestRope(&r);
+                return ObstacleRig::Control<RopeControl>(r).StartRope(segment);
+            }
+            case ObstacleKind::Swing:
+                ObstacleRig::Put(r, {140, 6, 0});
+                swing->StartSwing();
+                return ObstacleRig::Control<SwingControl>(r).StartSwing(swing);
+            case ObstacleKind::Zipline:
+                ObstacleRig::Put(r, {180, 5.5f, 0});
+                return ObstacleRig::Control<ZiplineControl>(r).StartZipline(zipline);
+        }
+        return false;
+    }
+};
+
+inline GameDefine::PlayerState ObstacleState(ObstacleKind k) {
+    switch (k) {
+        case ObstacleKind::Ladder:
+            return GameDefine::PlayerState::OnLadder;
+        case ObstacleKind::Pole:
+            return GameDefine::PlayerState::OnPole;
+        case ObstacleKind::Rope:
+            return GameDefine::PlayerState::OnRope;
+        case ObstacleKind::Swing:
+            return GameDefine::PlayerState::OnSwing;
+        case ObstacleKind::Zipline:
+            return GameDefine::PlayerState::OnZipline;
+    }
+    return GameDefine::PlayerState::OnGround;
+}
+
+inline const char* ObstacleAnimFlag(ObstacleKind k) {
+    switch (k) {
+        case ObstacleKind::Ladder:
+            return "OnLadder";
+        case ObstacleKind::Pole:
+            return "OnPole";
+        case ObstacleKind::Rope:
+            return "OnRope";
+        case ObstacleKind::Swing:
+            return "OnSwing";
+        case ObstacleKind::Zipline:
+            return "OnZipline";
+    }
+    return "";
+}
+
 }  // namespace quorvex::test
