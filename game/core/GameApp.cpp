@@ -27,6 +27,8 @@
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
 #include "game/racer/RacerComponents.h"
+#include "game/racer/RideTool.h"
+#include "game/racer/TrackComponents.h"
 
 namespace quorvex {
 
@@ -34,6 +36,24 @@ namespace {
 std::filesystem::path ProfileFolder(const LaunchOptions& o) {
     return o.profileDir ? std::filesystem::path(*o.profileDir) : qv::KeyValueStore::DefaultProfileFolder();
 }
+
+// The ride tool (--ride): one racer over a track template, JSON lines on stdout (RideTool). A tool
+// run: no window, no progress store, no scene; always headless (--headless is implied).
+int RunRide(const LaunchOptions& options) {
+    GameApp::RegisterComponents();
+    RideTool::Options ride;
+    ride.track = *options.ride;
+    if (options.frames)
+        ride.frames = *options.frames;
+    if (options.fps)
+        ride.fps = *options.fps;
+    ride.jitterSeed = options.jitter;
+    ride.taps = options.taps;
+    if (options.seed)
+        ride.seed = *options.seed;
+    return RideTool::RunCommandLine(ride, options.trace, std::cout);
+}
+
 }  // namespace
 
 int GameApp::Main(int argc, char** argv) {
@@ -61,6 +81,8 @@ int GameApp::Main(int argc, char** argv) {
     }
     if (options->showProfile)
         return ProfileDumper::ShowProfile(ProfileFolder(*options), std::cout);
+    if (options->ride)
+        return RunRide(*options);
     return RunGame(*options);
 }
 
@@ -134,6 +156,7 @@ void GameApp::RegisterComponents() {
     qv::ComponentRegistry::Register<AudioManager>();
     // racer
     RacerComponents::Register();
+    TrackComponents::Register();
 }
 
 }  // namespace quorvex

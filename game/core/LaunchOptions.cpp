@@ -12,7 +12,9 @@ const char* LaunchOptions::Usage() {
            "               [--race LEVEL] [--autoplay] [--races N] [--skill H] [--screenshot FILE]\n"
            "               [--bridge KEY=VALUE]... [--assets DIR]\n"
            "       quorvex --dump-table NAME [--file PATH]\n"
-           "       quorvex --profile DIR --show-profile\n";
+           "       quorvex --profile DIR --show-profile\n"
+           "       quorvex --headless --ride TEMPLATE [--frames N] [--fps F] [--jitter SEED]\n"
+           "               [--taps T1,T2,...] [--trace] [--seed S] [--assets DIR]\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -52,6 +54,38 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--races", integer(o.races, 1, 100000)},
         {"--skill", integer(o.skill, 0, 100)},
         {"--screenshot", text(o.screenshot)},
+        {"--ride", text(o.ride)},
+        {"--fps", Setter([&o](const std::string& v) {
+             auto f = qv::ParseFloat(v);
+             if (!f || *f <= 0.0 || *f > 10000.0)
+                 return false;
+             o.fps = *f;
+             return true;
+         })},
+        {"--jitter", Setter([&o](const std::string& v) {
+             auto n = qv::ParseInteger(v);
+             if (!n || *n < 0)
+                 return false;
+             o.jitter = std::uint64_t(*n);
+             return true;
+         })},
+        {"--taps", Setter([&o](const std::string& v) {
+             // Seconds since the start signal, comma-separated; every entry a number >= 0.
+             std::vector<double> times;
+             std::size_t start = 0;
+             while (start <= v.size()) {
+                 std::size_t end = v.find(',', start);
+                 if (end == std::string::npos)
+                     end = v.size();
+                 auto t = qv::ParseFloat(std::string_view(v).substr(start, end - start));
+                 if (!t || *t < 0.0)
+                     return false;
+                 times.push_back(*t);
+                 start = end + 1;
+             }
+             o.taps.insert(o.taps.end(), times.begin(), times.end());
+             return true;
+         })},
         {"--bridge", Setter([&o](const std::string& v) {
              if (v.find('=') == std::string::npos || v.front() == '=')
                  return false;
@@ -62,9 +96,13 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--log-json", &o.logJson}, {"--show-profile", &o.showProfile},
-        {"--autoplay", &o.autoplay}, {"--help", &o.help},        {"-h", &o.help}};
+        {"--autoplay", &o.autoplay}, {"--help", &o.help},        {"-h", &o.help},
+        {"--trace", &o.trace}};
+    bool rideDetail = false;  // an option that only means something to a ride
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--fps" || a == "--jitter" || a == "--taps" || a == "--trace")
+            rideDetail = true;
         if (auto f = flags.find(a); f != flags.end()) {
             *f->second = true;
             continue;
@@ -86,6 +124,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     }
     if (o.file && !o.dumpTable) {
         error = "--file goes with --dump-table";
+        return std::nullopt;
+    }
+    if (rideDetail && !o.ride) {
+        error = "--fps, --jitter, --taps and --trace go with --ride";
         return std::nullopt;
     }
     return o;

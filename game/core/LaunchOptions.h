@@ -22,6 +22,11 @@ struct LaunchOptions {
     std::optional<int> races;               ///< --races N
     std::optional<int> skill;               ///< --skill H
     std::optional<std::string> screenshot;  ///< --screenshot FILE
+    std::optional<std::string> ride;        ///< --ride TEMPLATE: ride a track headless, print JSON
+    std::optional<double> fps;              ///< --fps F (with --ride): frames per second, default 60
+    std::optional<std::uint64_t> jitter;    ///< --jitter SEED (with --ride): seeded frame times
+    std::vector<double> taps;               ///< --taps T1,T2,... (with --ride): tap times, seconds
+    bool trace = false;                     ///< --trace (with --ride): one line per frame
     /// --bridge KEY=VALUE (repeatable): settings of the desktop advert stand-in, e.g.
     /// videoReady=false or videoResult=skipped; the desktop bridge reads them (over bridge.json).
     std::vector<std::string> bridgeArgs;

@@ -32,3 +32,51 @@ TEST(LaunchOptions, RefusesBadArguments) {
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     }
 }
+
+TEST(LaunchOptions, ParsesTheRideTool) {
+    std::string err;
+    auto o = LaunchOptions::Parse({"--headless", "--ride", "Prefabs/Tracks/test_wall", "--frames", "300", "--fps",
+                                   "144", "--jitter", "9", "--taps", "0.5,1.25,0", "--trace"},
+                                  err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->ride, "Prefabs/Tracks/test_wall");
+    EXPECT_EQ(o->frames, 300);
+    EXPECT_EQ(o->fps, 144.0);
+    EXPECT_EQ(o->jitter, 9u);
+    EXPECT_EQ(o->taps, (std::vector<double>{0.5, 1.25, 0.0}));
+    EXPECT_TRUE(o->trace);
+
+    // Without the details the ride takes its defaults (60 frames per second, no jitter, no taps).
+    o = LaunchOptions::Parse({"--ride", "test_flat"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_FALSE(o->fps);
+    EXPECT_FALSE(o->jitter);
+    EXPECT_TRUE(o->taps.empty());
+    EXPECT_FALSE(o->trace);
+}
+
+TEST(LaunchOptions, RefusesBadRideArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{{"--ride"}, "needs a value"},
+             Case{{"--ride", ""}, "bad value"},
+             Case{{"--ride", "t", "--fps", "0"}, "bad value"},
+             Case{{"--ride", "t", "--fps", "-60"}, "bad value"},
+             Case{{"--ride", "t", "--fps", "nan"}, "bad value"},
+             Case{{"--ride", "t", "--jitter", "-1"}, "bad value"},
+             Case{{"--ride", "t", "--taps", "1,,2"}, "bad value"},
+             Case{{"--ride", "t", "--taps", "1,"}, "bad value"},
+             Case{{"--ride", "t", "--taps", "-0.5"}, "bad value"},
+             Case{{"--ride", "t", "--taps", "1;2"}, "bad value"},
+             Case{{"--fps", "30"}, "go with --ride"},
+             Case{{"--trace"}, "go with --ride"},
+             Case{{"--headless", "--taps", "1"}, "go with --ride"},
+         }) {
+        std::string err;
+        EXPECT_FALSE(LaunchOptions::Parse(c.args, err)) << c.args.back();
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+}

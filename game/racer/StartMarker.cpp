@@ -1,0 +1,39 @@
+#include "game/racer/StartMarker.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace quorvex {
+
+void StartMarker::DescribeFields(qv::FieldTableBuilder<StartMarker>& b) {
+    b.Name("StartMarker");
+}
+
+glm::vec3 StartMarker::GetStartPosition() const {
+    return GetTransform().Position();
+}
+
+glm::vec3 StartMarker::GetStartDirection() const {
+    glm::vec3 f = GetTransform().Forward();
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(f[i]) || std::fabs(f[i]) < 1e-4f)
+            f[i] = 0.0f;
+    const float len = glm::length(f);
+    if (!(len > 0.5f))
+        return {1.0f, 0.0f, 0.0f};
+    f /= len;
+    // Exact axes stay exact: a marker turned a right angle gives (±1, 0, 0), not 0.99999994.
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(std::fabs(f[i]) - 1.0f) < 1e-6f)
+            f[i] = std::copysign(1.0f, f[i]);
+    return f;
+}
+
+StartMarker* StartMarker::Find(const qv::GameObject& root) {
+    return root.GetComponentInChildren<StartMarker>(true);
+}
+
+}  // namespace quorvex
