@@ -3,36 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameDefine.h"
+#include "game/racer/LadderControl.h"
 #include "game/racer/PlatformBase.h"
 #include "game/racer/PlayerController.h"
-#include "game/racer/RacerClock.h"
-
-// The obstacle controllers are written alongside the racer; until one exists its state can never be
-// entered (only that controller sets it), so the tap has nothing to let go of.
-#if __has_include("game/racer/LadderControl.h")
-#include "game/racer/LadderControl.h"
-#define QV_HAS_LADDER_CONTROL 1
-#endif
-#if __has_include("game/racer/SwingControl.h")
-#include "game/racer/SwingControl.h"
-#define QV_HAS_SWING_CONTROL 1
-#endif
-#if __has_include("game/racer/RopeControl.h")
-#include "game/racer/RopeControl.h"
-#define QV_HAS_ROPE_CONTROL 1
-#endif
-#if __has_include("game/racer/PoleControl.h")
 #include "game/racer/PoleControl.h"
-#define QV_HAS_POLE_CONTROL 1
-#endif
-#if __has_include("game/racer/ZiplineControl.h")
-#include "game/racer/ZiplineControl.h"
-#define QV_HAS_ZIPLINE_CONTROL 1
-#endif
-#if __has_include("game/racer/RampControl.h")
+#include "game/racer/RacerClock.h"
 #include "game/racer/RampControl.h"
-#define QV_HAS_RAMP_CONTROL 1
-#endif
+#include "game/racer/RopeControl.h"
+#include "game/racer/SwingControl.h"
+#include "game/racer/ZiplineControl.h"
 
 namespace quorvex {
 
@@ -53,24 +32,12 @@ void MissingController(const PlayerController& racer, const char* type) {
 
 void JumpManager::Awake() {
     control = GetComponent<PlayerController>();
-#ifdef QV_HAS_SWING_CONTROL
     swingControl = GetComponent<SwingControl>();
-#endif
-#ifdef QV_HAS_ROPE_CONTROL
     ropeControl = GetComponent<RopeControl>();
-#endif
-#ifdef QV_HAS_POLE_CONTROL
     poleControl = GetComponent<PoleControl>();
-#endif
-#ifdef QV_HAS_LADDER_CONTROL
     ladderControl = GetComponent<LadderControl>();
-#endif
-#ifdef QV_HAS_ZIPLINE_CONTROL
     ziplineControl = GetComponent<ZiplineControl>();
-#endif
-#ifdef QV_HAS_RAMP_CONTROL
     rampcontrol = GetComponent<RampControl>();
-#endif
 }
 
 bool JumpManager::Jump() {
@@ -80,14 +47,10 @@ bool JumpManager::Jump() {
     const PlayerState state = racer->GetState();
 
     if (state == PlayerState::OnLadder) {
-#ifdef QV_HAS_LADDER_CONTROL
         if (LadderControl* ladder = ladderControl.Get())
             ladder->ExitLadder();
         else
             MissingController(*racer, "LadderControl");
-#else
-        MissingController(*racer, "LadderControl");
-#endif
         return true;
     }
     if (state == PlayerState::OnRamp) {
@@ -120,46 +83,30 @@ bool JumpManager::Jump() {
 
     switch (state) {
         case PlayerState::OnSwing:
-#ifdef QV_HAS_SWING_CONTROL
             if (SwingControl* swing = swingControl.Get()) {
                 swing->ExitSwing();
                 SwingJump(swing->GetExitForce());
             } else {
                 MissingController(*racer, "SwingControl");
             }
-#else
-            MissingController(*racer, "SwingControl");
-#endif
             break;
         case PlayerState::OnRope:
-#ifdef QV_HAS_ROPE_CONTROL
             if (RopeControl* rope = ropeControl.Get())
                 rope->ExitRope();
             else
                 MissingController(*racer, "RopeControl");
-#else
-            MissingController(*racer, "RopeControl");
-#endif
             break;
         case PlayerState::OnPole:
-#ifdef QV_HAS_POLE_CONTROL
             if (PoleControl* pole = poleControl.Get())
                 pole->JumpOnPole();
             else
                 MissingController(*racer, "PoleControl");
-#else
-            MissingController(*racer, "PoleControl");
-#endif
             break;
         case PlayerState::OnZipline:
-#ifdef QV_HAS_ZIPLINE_CONTROL
             if (ZiplineControl* zipline = ziplineControl.Get())
                 zipline->JumpOnZipline();
             else
                 MissingController(*racer, "ZiplineControl");
-#else
-            MissingController(*racer, "ZiplineControl");
-#endif
             break;
         default:
             NomalJump(power);

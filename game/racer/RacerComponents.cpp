@@ -4,11 +4,13 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/racer/JumpManager.h"
+#include "game/racer/ObstacleComponents.h"
 #include "game/racer/PlatformBase.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/racer/StateManager.h"
 #include "game/racer/ToolsManager.h"
+#include "game/racer/TriggerComponents.h"
 
 namespace quorvex {
 
