@@ -16,8 +16,8 @@ AudioBackend* g_current = nullptr;
 AudioBackend* g_device = nullptr;  // owned; the open SDL backend, or null
 bool g_paused = false;
 
-AudioBackend& Silent() {
-    static AudioBackend* silent = new NullAudioBackend();  // never freed, see above
+NullAudioBackend& Silent() {
+    static NullAudioBackend* silent = new NullAudioBackend();  // never freed, see above
     return *silent;
 }
 }  // namespace
@@ -32,6 +32,7 @@ bool AudioDevice::IsOpen() {
 
 bool AudioDevice::Open(const AudioDeviceConfig& config) {
     Close();
+    Silent().SetVoiceLimit(config.voices);
     if (config.silent) {
         Log::Plain("audio: running silent (no device asked for)");
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace qv {
@@ -34,10 +35,21 @@ void NullAudioBackend::Sweep() {
     std::erase_if(voices, [this](const auto& kv) { return Finished(kv.second); });
 }
 
+void NullAudioBackend::SetVoiceLimit(int limit) {
+    voiceLimit = std::clamp(limit, 1, 256);
+}
+
 VoiceId NullAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
     if (!clip)
         return 0;
     Sweep();
+    if (int(voices.size()) >= voiceLimit) {
+        if (!warnedBusy)
+            Log::Warning("audio: all " + std::to_string(voiceLimit) + " voices busy; '" + clip->Name() +
+                         "' dropped (warned once)");
+        warnedBusy = true;
+        return 0;
+    }
     Voice v;
     v.length = clip->LengthSeconds();
     v.volume = std::clamp(volume, 0.0f, 1.0f);

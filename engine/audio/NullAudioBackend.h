@@ -10,6 +10,11 @@ namespace qv {
 /// frame time (Time::UnscaledTime), which headless runs simulate: a seeded run replays exactly.
 class NullAudioBackend final : public AudioBackend {
   public:
+    /// A silent mixer with room for `voices` sounds at once, like the device it stands in for: a
+    /// request beyond them is dropped (one warning), so headless runs behave as a speaker would.
+    explicit NullAudioBackend(int voices = 32) { SetVoiceLimit(voices); }
+    /// Changes how many sounds may play at once (1..256).
+    void SetVoiceLimit(int voices);
     const char* Name() const override { return "null"; }
     bool IsSilent() const override { return true; }
     VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
@@ -39,7 +44,9 @@ class NullAudioBackend final : public AudioBackend {
     void Sweep();
 
     std::unordered_map<VoiceId, Voice> voices;
+    int voiceLimit = 32;
     bool devicePaused = false;
+    bool warnedBusy = false;
 };
 
 }  // namespace qv

@@ -102,6 +102,17 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndStopWithTheSource) {
     source->Stop();
     EXPECT_EQ(source->OneShotsPlaying(), 0);
     EXPECT_EQ(qv::AudioDevice::Backend().ActiveVoiceCount(), 0);
+
+    // Like a real mixer, the silent one has 32 voices: beyond them a sound is dropped, warned once.
+    qv::LogCapture log;
+    for (int i = 0; i < 40; ++i)
+        source->PlayOneShot(blip);
+    EXPECT_EQ(source->OneShotsPlaying(), 32);
+    EXPECT_EQ(log.Count(qv::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("audio: all 32 voices busy; 'Short' dropped"));
+    Wait(0.35);
+    source->PlayOneShot(blip);
+    EXPECT_EQ(source->OneShotsPlaying(), 1) << "voices free up as sounds end";
 }
 
 TEST_F(AudioSourceTest, DisablingDeactivatingOrDestroyingStopsEverything) {
