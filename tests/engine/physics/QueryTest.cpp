@@ -181,3 +181,49 @@ TEST(OverlapBox, ListsOverlappingCollidersInCreationOrder) {
                                                qv::QueryTriggers::Ignore, &lane.caster->GetGameObject())),
               "wallA,wallB");
 }
+
+TEST(Queries, ExactAgainstLongAndSlopedTrackPieces) {
+    // Bullet's own convex casts miss a flat sweep box over a 420-unit piece about one time in ten;
+    // every position along the piece must find it at the right distance.
+    PhysicsTestScene s;
+    s.StaticBox("ground", glm::vec3(190, -0.5f, 0), glm::vec3(420, 1, 4));
+    qv::BoxCollider* slope = s.StaticBox("slope", glm::vec3(0, 50, 0), glm::vec3(40, 1, 4));
+    slope->GetTransform().SetEulerAngles(glm::vec3(0, 0, 30));
+    s.Step();
+    const qv::LayerMask ground = qv::Layers::MaskOf(qv::Layers::Ground);
+    const glm::quat id(1, 0, 0, 0);
+    int bad = 0;
+    for (float x = -15; x < 395; x += 0.37f) {
+        qv::RaycastHit hit;
+        if (!s.physics->BoxCast(glm::vec3(x, 1.2f, 0), glm::vec3(0.9f, 0, 0), id, glm::vec3(0, -1, 0), 1.3f,
+                                ground, &hit) ||
+            std::abs(hit.distance - 1.195f) > 1e-3f)
+            ++bad;
+        if (!s.physics->Raycast(glm::vec3(x, 1.2f, 0.3f), glm::vec3(0, -1, 0), 1.3f, ground, &hit) ||
+            std::abs(hit.distance - 1.2f) > 1e-3f)
+            ++bad;
+    }
+    EXPECT_EQ(bad, 0);
+    // The top face of the slope rises by tan 30° per unit; a ray down from y = 60 meets it there.
+    const float top = 50 + 0.5f / std::cos(glm::radians(30.0f));
+    for (float x : {-12.0f, -3.5f, 0.0f, 7.25f, 15.0f}) {
+        qv::RaycastHit hit;
+        ASSERT_TRUE(s.physics->Raycast(glm::vec3(x, 60, 0), glm::vec3(0, -1, 0), 20, ground, &hit)) << x;
+        EXPECT_NEAR(hit.point.y, top + x * std::tan(glm::radians(30.0f)), 1e-3f) << x;
+        EXPECT_NEAR(hit.normal.x, -0.5f, 1e-4f) << x;
+        ASSERT_TRUE(s.physics->BoxCast(glm::vec3(x, 60, 0), glm::vec3(0.2f), id, glm::vec3(0, -1, 0), 20,
+                                       ground, &hit))
+            << x;
+        // The box's lower corner on the uphill side touches first.
+        float corner = x + 0.2f;
+        EXPECT_NEAR(60 - 0.2f - hit.distance, top + corner * std::tan(glm::radians(30.0f)), 1e-3f) << x;
+    }
+    // Shapes other than boxes go through Bullet: a ball in the way of a sweep.
+    qv::RigidBody* ball = s.Ball("ball", glm::vec3(0, 10, 0), 1.0f);
+    s.Step();
+    qv::RaycastHit hit;
+    ASSERT_TRUE(s.physics->BoxCast(glm::vec3(-5, 10, 0), glm::vec3(0.5f), id, glm::vec3(1, 0, 0), 10,
+                                   qv::Layers::AllLayers, &hit));
+    EXPECT_EQ(hit.rigidbody, ball);
+    EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
+}
