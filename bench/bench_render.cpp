@@ -6,6 +6,8 @@
 // Counters: median_ms (the goal's figure), p90_ms, draws, tris.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -69,6 +71,14 @@ class BloomStep : public qv::Component, public qv::ImageEffect {
     std::shared_ptr<qv::Material> apply = qv::Material::Create("Hidden/MobileBloom");
 };
 
+// CPU time of the whole process (the driver's worker threads included), in milliseconds. Unlike
+// wall time it does not grow when other processes compete for the cores.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
 void ApplyQuality(bool high) {
     qv::RenderSettings::Reset();
     if (high) {
@@ -83,18 +93,12 @@ void ApplyQuality(bool high) {
 
 // Args: high quality (1/0), image effects (1/0), extra props.
 void BM_RenderFrame(benchmark::State& state) {
-    if (getenv("QV_AA")) {
-    }
     qv::EglContext context;
     if (!context.IsValid()) {
         state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
         return;
     }
     ApplyQuality(state.range(0) != 0);
-    if (const char* aa = getenv("QV_AA"))
-        qv::RenderSettings::SetAntiAliasing(atoi(aa));
-    if (const char* sh = getenv("QV_SH"))
-        qv::RenderSettings::SetShadows(qv::RenderSettings::ShadowQuality(atoi(sh)));
     {
         auto renderer = qv::Renderer::CreateGl();
         renderer->SetOffscreen(true);
@@ -104,10 +108,8 @@ void BM_RenderFrame(benchmark::State& state) {
         options.extraProps = static_cast<int>(state.range(2));
         qv::Camera* cam = qv::DemoScene::Build(world, options);
         if (state.range(1) != 0) {
-            if (!getenv("QV_NOEDGE"))
-                cam->GetGameObject().AddComponent<OutlineStep>();
-            if (!getenv("QV_NOBLOOM"))
-                cam->GetGameObject().AddComponent<BloomStep>();
+            cam->GetGameObject().AddComponent<OutlineStep>();
+            cam->GetGameObject().AddComponent<BloomStep>();
         }
         for (int i = 0; i < 5; ++i) {  // compile every variant and fill the pools
             world.RunFrame(1.0 / 60);
@@ -115,6 +117,7 @@ void BM_RenderFrame(benchmark::State& state) {
             renderer->Device().Finish();
         }
         std::vector<double> ms;
+        const double cpu0 = ProcessCpuMs();
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
             world.RunFrame(1.0 / 60);
@@ -123,6 +126,7 @@ void BM_RenderFrame(benchmark::State& state) {
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / static_cast<double>(ms.size());
         std::sort(ms.begin(), ms.end());
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p90_ms"] = ms[ms.size() * 9 / 10];

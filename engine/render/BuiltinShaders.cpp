@@ -46,13 +46,17 @@ uniform vec3 qv_AmbientSky;
 uniform vec3 qv_AmbientGround;
 uniform vec3 qv_CameraPos;
 uniform vec4 qv_FogParams;
+uniform vec4 qv_FogColor;
 uniform vec4 _Color;
+// Lighting per vertex is exact for flat-shaded faces; only the shadow needs the pixel. Fog is
+// folded in here too, so the pixel does one multiply-add: colour = base + light × shadow.
+out vec4 v_Base;
+out vec3 v_Light;
+#ifdef QV_MAIN_TEX
 uniform vec4 _MainTex_ST;
-out vec3 v_Ambient;
-out vec3 v_Diffuse;
-out float v_Alpha;
 out vec2 v_UV;
-out float v_Fog;
+out vec3 v_Fog;
+#endif
 #ifdef QV_SHADOWS
 uniform mat4 qv_ShadowMatrix;
 uniform vec4 qv_ShadowParams;
@@ -68,14 +72,17 @@ void main() {
     vec4 world = qv_Model * vec4(a_Position, 1.0);
     vec3 n = normalize(qv_NormalMatrix * a_Normal);
     vec4 albedo = a_Color * _Color;
-    // Lighting per vertex is exact for flat-shaded faces; only the shadow needs the pixel.
     float ndl = max(dot(n, qv_LightDir), 0.0);
-    v_Ambient = albedo.rgb * mix(qv_AmbientGround, qv_AmbientSky, n.y * 0.5 + 0.5);
-    v_Diffuse = albedo.rgb * qv_LightColor * ndl;
-    v_Alpha = albedo.a;
+    float fog = qv_FogParams.z * clamp((length(world.xyz - qv_CameraPos) - qv_FogParams.x) * qv_FogParams.y, 0.0, 1.0);
+    vec3 ambient = albedo.rgb * mix(qv_AmbientGround, qv_AmbientSky, n.y * 0.5 + 0.5) * (1.0 - fog);
+    v_Light = albedo.rgb * qv_LightColor * (ndl * (1.0 - fog));
+#ifdef QV_MAIN_TEX
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
-    float dist = length(world.xyz - qv_CameraPos);
-    v_Fog = qv_FogParams.z * clamp((dist - qv_FogParams.x) * qv_FogParams.y, 0.0, 1.0);
+    v_Fog = qv_FogColor.rgb * fog;
+    v_Base = vec4(ambient, albedo.a);
+#else
+    v_Base = vec4(ambient + qv_FogColor.rgb * fog, albedo.a);
+#endif
 #ifdef QV_SHADOWS
     // Normal offset: push the lookup off the surface to keep acne away without a large bias.
     v_ShadowPos = (qv_ShadowMatrix * vec4(world.xyz + n * qv_ShadowParams.y, 1.0)).xyz;
@@ -91,15 +98,13 @@ void main() {
 
 std::string LitFragment() {
     return std::string(kDepthNormalCode) + R"(
-in vec3 v_Ambient;
-in vec3 v_Diffuse;
-in float v_Alpha;
-in vec2 v_UV;
-in float v_Fog;
-uniform vec4 qv_FogColor;
+in vec4 v_Base;
+in vec3 v_Light;
 layout(location = 0) out vec4 o_Color;
 #ifdef QV_MAIN_TEX
 uniform sampler2D _MainTex;
+in vec2 v_UV;
+in vec3 v_Fog;
 #endif
 #ifdef QV_SHADOWS
 uniform sampler2DShadow qv_ShadowMap;
@@ -126,16 +131,17 @@ in float v_Depth;
 layout(location = 1) out vec4 o_DepthNormal;
 #endif
 void main() {
-    vec3 diffuse = v_Diffuse;
 #ifdef QV_SHADOWS
-    diffuse *= Shadow(v_ShadowPos);
+    vec3 c = v_Base.rgb + v_Light * Shadow(v_ShadowPos);
+#else
+    vec3 c = v_Base.rgb + v_Light;
 #endif
-    vec4 c = vec4(v_Ambient + diffuse, v_Alpha);
 #ifdef QV_MAIN_TEX
-    c *= texture(_MainTex, v_UV);
+    vec4 t = texture(_MainTex, v_UV);
+    o_Color = vec4(c * t.rgb + v_Fog, v_Base.a * t.a);
+#else
+    o_Color = vec4(c, v_Base.a);
 #endif
-    c.rgb = mix(c.rgb, qv_FogColor.rgb, v_Fog);
-    o_Color = c;
 #ifdef QV_DEPTH_NORMALS
     o_DepthNormal = EncodeDepthNormal(v_Depth, normalize(v_ViewNormal));
 #endif
@@ -209,29 +215,21 @@ void main() {
 
 // ---- sky -------------------------------------------------------------------------------------
 
-const char* kSkyVertex = R"(
-uniform mat4 qv_InvViewProj;
+// The sky is a dome around the camera whose colours are worked out per vertex: the fragment
+// shader only writes the interpolated colour, which keeps half a screen of sky nearly free.
+std::string SkyVertex() {
+    return std::string(kMeshInputs) + R"(
+uniform mat4 qv_ViewProj;
 uniform vec3 qv_CameraPos;
-out vec3 v_Dir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // Points of the far plane are affine in screen space, so the direction interpolates exactly.
-    vec4 far = qv_InvViewProj * vec4(p, 1.0, 1.0);
-    v_Dir = far.xyz / far.w - qv_CameraPos;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec3 v_Dir;
+uniform vec4 qv_ProjectionParams;
 uniform vec4 qv_SkyTop;
 uniform vec4 qv_SkyHorizon;
 uniform vec4 qv_SkyBottom;
 uniform vec3 qv_LightDir;
 uniform vec3 qv_LightColor;
-layout(location = 0) out vec4 o_Color;
+out vec3 v_Color;
 void main() {
-    vec3 d = normalize(v_Dir);
+    vec3 d = normalize(a_Position);
     vec3 c;
     if (d.y >= 0.0) {
         c = mix(qv_SkyHorizon.rgb, qv_SkyTop.rgb, pow(clamp(d.y * 1.4, 0.0, 1.0), 0.7));
@@ -239,9 +237,17 @@ void main() {
         c = mix(qv_SkyHorizon.rgb, qv_SkyBottom.rgb, clamp(-d.y * 4.0, 0.0, 1.0));
     }
     float sun = max(dot(d, qv_LightDir), 0.0);
-    c += qv_LightColor * (pow(sun, 48.0) * 0.35 + pow(sun, 6.0) * 0.06);
-    o_Color = vec4(c, 1.0);
+    v_Color = c + qv_LightColor * (pow(sun, 6.0) * 0.08);
+    vec4 clip = qv_ViewProj * vec4(qv_CameraPos + d * (qv_ProjectionParams.y * 0.5), 1.0);
+    gl_Position = clip.xyww;  // on the far plane: only pixels nothing else covered pass the depth test
 }
+)";
+}
+
+const char* kSkyFragment = R"(
+in vec3 v_Color;
+layout(location = 0) out vec4 o_Color;
+void main() { o_Color = vec4(v_Color, 1.0); }
 )";
 
 // ---- particles -------------------------------------------------------------------------------
@@ -468,7 +474,7 @@ std::vector<ShaderSource> BuiltinShaders::All() {
     sky.cull = CullMode::Off;
     sky.depthTest = DepthTest::LessEqual;
     sky.depthWrite = false;
-    out.push_back({"Quorvex/Sky", {{kSkyVertex, kSkyFragment, sky, 0}}, 2500});
+    out.push_back({"Quorvex/Sky", {{SkyVertex(), kSkyFragment, sky, 0}}, 2500});
 
     RenderState alpha = Transparent();
     alpha.cull = CullMode::Off;

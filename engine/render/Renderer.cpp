@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/GameObject.h"
@@ -70,6 +71,30 @@ Renderer::Renderer(std::unique_ptr<RenderDevice> d) : device(std::move(d)) {
     screen = RenderTexture::WrapScreen(outputSize.x, outputSize.y);
     defaultMaterial = Material::Create("Quorvex/Lit");
     skyMaterial = Material::Create("Quorvex/Sky");
+    // A smooth unit sphere (shared vertices): the sky shader colours it by direction.
+    {
+        constexpr int kSegments = 32, kRings = 16;
+        std::vector<MeshVertex> v;
+        std::vector<std::uint32_t> idx;
+        for (int r = 0; r <= kRings; ++r) {
+            const float lat = glm::pi<float>() * (static_cast<float>(r) / kRings - 0.5f);
+            for (int s = 0; s <= kSegments; ++s) {
+                const float lon = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+                MeshVertex mv;
+                mv.position = {std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
+                v.push_back(mv);
+            }
+        }
+        for (int r = 0; r < kRings; ++r) {
+            for (int s = 0; s < kSegments; ++s) {
+                const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + s);
+                const auto b = a + kSegments + 1;
+                idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+            }
+        }
+        skyDome = std::make_shared<Mesh>("SkyDome");
+        skyDome->SetGeometry(std::move(v), std::move(idx));
+    }
     shadowMaterial = Material::Create("Hidden/ShadowCaster");
 }
 
@@ -331,13 +356,14 @@ void Renderer::DrawItems(CameraFrame& frame, const std::vector<int>& order, bool
 void Renderer::DrawSky(CameraFrame& frame) {
     Shader& shader = *skyMaterial->GetShader();
     ShaderProgram* prog = shader.Program(*device, 0, 0);
-    if (!prog) {
+    const GpuId dome = skyDome->Upload(*device);
+    if (!prog || !dome) {
         return;
     }
     device->SetSecondOutput(false);  // the clear already put "far, facing the camera" there
     device->SetState(shader.PassState(0));
     UseProgram(frame, *prog);
-    device->DrawFullScreenTriangle();
+    device->DrawMesh(dome, 0, static_cast<int>(skyDome->Indices().size()));
 }
 
 void Renderer::DrawParticles(CameraFrame& frame) {

@@ -16,6 +16,7 @@ namespace qv {
 class Camera;
 class Light;
 class Material;
+class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class RenderDevice;
@@ -109,6 +110,7 @@ class Renderer {
     std::unique_ptr<RenderTexture> offscreenTarget;
     std::shared_ptr<Material> defaultMaterial;
     std::shared_ptr<Material> skyMaterial;
+    std::shared_ptr<Mesh> skyDome;
     std::shared_ptr<Material> shadowMaterial;
     glm::ivec2 outputSize{720, 1280};
     bool offscreen = false;
