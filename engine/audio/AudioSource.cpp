@@ -137,6 +137,10 @@ int AudioSource::OneShotsPlaying() const {
     return int(oneShots.size());
 }
 
+void AudioSource::Awake() {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake)
         Play();

@@ -81,6 +81,8 @@ class AudioSource : public Component {
     /// One-shots of this source still sounding.
     int OneShotsPlaying() const;
 
+    /// Brings a designer-set volume into 0..1.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
