@@ -24,8 +24,9 @@ struct ColliderLink;
 ///
 /// A collider belongs to the nearest enabled RigidBody on its object or an ancestor: solid colliders
 /// become parts of that body's compound shape, trigger colliders follow the body. A collider with no
-/// body is static: it never moves by itself, but moving its Transform moves it (checked before every
-/// step and every query), so swings and moving platforms can carry static colliders.
+/// body is static: it never moves by itself, but moving its Transform moves it (read again before
+/// every step and at the first query of each frame), so swings and moving platforms can carry
+/// static colliders.
 ///
 /// The shape is sized by the object's lossy scale (a 1×1×1 box on an object scaled (80, 1, 4) is an
 /// 80×1×4 box). The layer is the object's layer (GameObject::Layer), read again before every step.
