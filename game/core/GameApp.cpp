@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/BasicCoroutineHandler.h"
@@ -109,6 +110,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
     int exitCode = 0;
     {
         qv::World world;
+        qv::PhysicsWorld physics(world);  // lives inside the world's lifetime: made after it, gone before it
         qv::AppFrameBridge frameBridge(world, *backend);
         if (!qv::SceneLoader::LoadScene(world, "Scenes/Loading", 0))
             exitCode = 1;
