@@ -2,8 +2,10 @@
 // timed to completion (glFinish). Goals: High quality with every core <= 12 ms median; Low quality
 // on two cores (taskset -c 0,1) <= 22 ms. llvmpipe runs one thread per CPU of the process's affinity
 // (LP_NUM_THREADS overrides), so run the 2-core figure under taskset, e.g.
-//   taskset -c 0,1 ./bench_render --benchmark_filter=Low
-// Counters: median_ms (the goal's figure), p90_ms, draws, tris.
+//   taskset -c 0,1 ./bench_render --benchmark_filter='config:3'
+// "props" adds that many boxes and cylinders behind the track (~14k triangles in view with 300).
+// Counters: median_ms (the goal's figure), p90_ms, cpu_ms (process CPU per frame, all driver
+// threads: it does not grow with other load the way wall time does), draws, tris.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -79,35 +81,44 @@ double ProcessCpuMs() {
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
 }
 
-void ApplyQuality(bool high) {
+// The frames measured: the game's High and Low presets (as start-up applies them), and variants
+// that show what each feature costs.
+enum Config { kHigh, kHighNoMsaa, kHighNoEffects, kLow, kLowWithEffects };
+const char* const kConfigNames[] = {"High", "High without MSAA", "High without effects", "Low",
+                                    "Low with effects"};
+
+void Apply(Config c) {
     qv::RenderSettings::Reset();
-    if (high) {
-        // The High preset: 4x multisampling, medium shadows.
-        qv::RenderSettings::SetAntiAliasing(4);
-        qv::RenderSettings::SetShadows(qv::RenderSettings::ShadowQuality::Medium);
-    } else {
-        qv::RenderSettings::SetAntiAliasing(0);
-        qv::RenderSettings::SetShadows(qv::RenderSettings::ShadowQuality::None);
-    }
+    const bool high = c == kHigh || c == kHighNoMsaa || c == kHighNoEffects;
+    // High keeps the engine's default 4x multisampling and takes medium shadows; Low has neither.
+    qv::RenderSettings::SetAntiAliasing(high && c != kHighNoMsaa ? 4 : 0);
+    qv::RenderSettings::SetShadows(high ? qv::RenderSettings::ShadowQuality::Medium
+                                        : qv::RenderSettings::ShadowQuality::None);
 }
 
-// Args: high quality (1/0), image effects (1/0), extra props.
+bool WithEffects(Config c) {
+    return c == kHigh || c == kHighNoMsaa || c == kLowWithEffects;
+}
+
+// Args: configuration, extra props.
 void BM_RenderFrame(benchmark::State& state) {
     qv::EglContext context;
     if (!context.IsValid()) {
         state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
         return;
     }
-    ApplyQuality(state.range(0) != 0);
+    const auto config = static_cast<Config>(state.range(0));
+    state.SetLabel(kConfigNames[config]);
+    Apply(config);
     {
         auto renderer = qv::Renderer::CreateGl();
         renderer->SetOffscreen(true);
         renderer->SetOutputSize({720, 1280});
         qv::World world;
         qv::DemoScene::Options options;
-        options.extraProps = static_cast<int>(state.range(2));
+        options.extraProps = static_cast<int>(state.range(1));
         qv::Camera* cam = qv::DemoScene::Build(world, options);
-        if (state.range(1) != 0) {
+        if (WithEffects(config)) {
             cam->GetGameObject().AddComponent<OutlineStep>();
             cam->GetGameObject().AddComponent<BloomStep>();
         }
@@ -140,13 +151,15 @@ void BM_RenderFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"high", "fx", "props"})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 300})
-    ->Args({1, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({0, 1, 300})
-    ->Args({0, 0, 0})
+    ->ArgNames({"config", "props"})
+    ->Args({kHigh, 0})
+    ->Args({kHigh, 300})
+    ->Args({kHighNoMsaa, 0})
+    ->Args({kHighNoMsaa, 300})
+    ->Args({kHighNoEffects, 0})
+    ->Args({kLow, 0})
+    ->Args({kLow, 300})
+    ->Args({kLowWithEffects, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -289,7 +289,12 @@ void ParticleSystem::UpdateBounds() {
 }
 
 const std::shared_ptr<Material>& ParticleSystem::GetMaterial() {
+    if (material && (materialBlend != blend || materialTexture != texture)) {
+        material.reset();  // the look was changed after the first draw
+    }
     if (!material) {
+        materialBlend = blend;
+        materialTexture = texture;
         static std::map<std::pair<int, std::string>, std::weak_ptr<Material>> cache;
         auto key = std::make_pair(static_cast<int>(blend), texture);
         material = cache[key].lock();

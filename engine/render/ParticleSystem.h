@@ -128,6 +128,8 @@ class ParticleSystem : public Component {
     Bounds bounds;
     RandomGenerator rng;
     std::shared_ptr<Material> material;
+    ParticleBlend materialBlend = ParticleBlend::Alpha;
+    std::string materialTexture;
     float cycleTime = 0.0f;
     float delayLeft = 0.0f;
     float emitDebt = 0.0f;

@@ -175,7 +175,7 @@ void Renderer::Render(World& world, float alpha) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* camera : cameras) {
-        RenderCamera(*camera, world);
+        RenderCamera(*camera);
     }
     lastOutput = offscreen ? offscreenTarget.get() : screen.get();
     stats.device = device->Stats();
@@ -471,7 +471,7 @@ void Renderer::DrawScene(CameraFrame& frame, std::uint32_t target, bool depthNor
     DrawParticles(frame);
 }
 
-void Renderer::RenderCamera(Camera& camera, World& world) {
+void Renderer::RenderCamera(Camera& camera) {
     RenderTexture* output = camera.targetTexture ? camera.targetTexture.get()
                                                  : (offscreen ? offscreenTarget.get() : screen.get());
     CameraFrame frame;
@@ -532,7 +532,6 @@ void Renderer::RenderCamera(Camera& camera, World& world) {
             effects.push_back(e);
         }
     }
-    (void)world;
     const bool depthNormals = !effects.empty() && (camera.depthTextureMode & kDepthTextureDepthNormals);
     const bool clears = ClearsColor(camera.clearFlags);
     int samples = RenderSettings::AntiAliasing();

@@ -96,7 +96,7 @@ class Renderer {
     struct CameraFrame;
 
     void Gather(World& world, float alpha);
-    void RenderCamera(Camera& camera, World& world);
+    void RenderCamera(Camera& camera);
     bool RenderShadowMap(CameraFrame& frame, Light& light);
     void DrawScene(CameraFrame& frame, std::uint32_t target, bool depthNormals);
     void DrawItems(CameraFrame& frame, const std::vector<int>& order, bool depthNormals);
