@@ -12,6 +12,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -106,6 +107,11 @@ int GameApp::RunGame(const LaunchOptions& options) {
     config.headless = options.headless;
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
+    // Headless runs mix nothing: a seeded run must not depend on a sound card. The clips are made
+    // under the loading bar (GameInit), a few each frame.
+    qv::AudioDeviceConfig audioConfig;
+    audioConfig.silent = headless;
+    qv::AudioDevice::Open(audioConfig);
 
     int exitCode = 0;
     {
@@ -139,6 +145,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
         world.RunFrame(0);  // lets quit handling (deferred destruction) finish
         store.Save();
     }
+    qv::AudioDevice::Close();
     backend->Shutdown();
     store.Close();
     return exitCode;

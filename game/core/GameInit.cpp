@@ -9,6 +9,7 @@
 #include "game/data/DataManager.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/QualityManager.h"
+#include "game/presentation/SoundBank.h"
 #include "game/ui/UILoading.h"
 
 namespace quorvex {
@@ -58,6 +59,8 @@ void GameInit::Start() {
 }
 
 void GameInit::Update() {
+    // The generated sounds are made here, a clip a frame, so that no frame of the bar stalls.
+    SoundBank::LoadMissingIntoLibrary(1);
     if (!Platform::IsHaveshowFakeLoadingover)
         return;
     if (RandomMid <= progress && progress < RandomTop)

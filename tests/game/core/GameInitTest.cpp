@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
@@ -8,6 +9,7 @@
 #include "game/core/GameInit.h"
 #include "game/core/GameSettingManager.h"
 #include "game/platform/Platform.h"
+#include "game/presentation/SoundBank.h"
 #include "game/ui/UILoading.h"
 
 using quorvex::GameInit;
@@ -73,6 +75,8 @@ TEST(GameInit, BarCreepsThenTheGameSceneBuildsOverSeveralFramesAndTakesOver) {
     EXPECT_FALSE(initRef) << "the loading scene goes once the game scene takes over";
     EXPECT_GT(loadFrames, 2) << "the game scene is built over several frames";
     EXPECT_NE(quorvex::GameSettingManager::Instance(), nullptr);
+    for (const auto& clip : quorvex::SoundBank::ClipNames())
+        EXPECT_TRUE(qv::AudioClipLibrary::Contains(clip)) << clip << " is made under the loading bar";
     EXPECT_TRUE(quorvex::Platform::IsHaveshowFakeLoadingover);
     EXPECT_GE(quorvex::UILoading::curprogress, 50.0f) << "the game scene's bar continues from here";
     EXPECT_LT(quorvex::UILoading::curprogress, 90.0f);
