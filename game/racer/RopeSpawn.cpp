@@ -58,6 +58,12 @@ void RopeSpawn::Build() {
     qv::GameObject& self = GetGameObject();
     const std::string where = "Rope '" + self.Path() + "'";
 
+    // Into the racers' plane first: jointed segments built elsewhere and moved there afterwards
+    // would be teleported across their frozen z one by one, and the joints would fold the rope up.
+    glm::vec3 p = GetTransform().Position();
+    p.z = 0.0f;
+    GetTransform().SetPosition(p);
+
     rope = self.GetComponentInChildren<Rope>(true);
     if (Rope* placeholder = rope.Get())
         ShowMesh(placeholder->GetGameObject(), false);
@@ -143,10 +149,6 @@ void RopeSpawn::Build() {
     for (int i = std::max(k, 0); i < c; ++i)
         if (qv::RigidBody* body = rigids[std::size_t(i)].Get())
             body->SetDrag(std::max(0.0f, body->Drag() - kDragStepPerIndex * float(i)));
-
-    glm::vec3 p = GetTransform().Position();
-    p.z = 0.0f;
-    GetTransform().SetPosition(p);
 }
 
 }  // namespace quorvex
