@@ -95,8 +95,35 @@ void StateManager::UpdatePlayerState() {
     const PlayerState state = racer->GetState();
     if (IsAttachedState(state)) {
         minYVel = 0.0f;
+        lastInputs = Inputs{};
         return;
     }
+    if (ReadInputs() == lastInputs)
+        return;
+    Pass(*racer, *body, state);
+    lastInputs = ReadInputs();
+}
+
+StateManager::Inputs StateManager::ReadInputs() const {
+    const PlayerController* racer = control.Get();
+    const qv::RigidBody* body = racer ? racer->GetRigidbody() : nullptr;
+    if (!racer || !body)
+        return Inputs{};
+    return Inputs{RacerClock::Now(),
+                  racer->GetTransform().Position(),
+                  body->Velocity(),
+                  racer->GetMoveDirection(),
+                  int(racer->GetState()),
+                  racer->GetLastJumpTime(),
+                  racer->GetLastJumpPlayTime(),
+                  racer->IsAreaForceApplyed(),
+                  racer->GetWallDirectionState(),
+                  racer->GetInForceArea()};
+}
+
+void StateManager::Pass(PlayerController& racerRef, qv::RigidBody& bodyRef, GameDefine::PlayerState state) {
+    PlayerController* racer = &racerRef;
+    qv::RigidBody* body = &bodyRef;
     const qv::LayerMask mask = qv::LayerMask(groundLayerMask);
     const qv::GameObject* self = &racer->GetGameObject();
     const glm::vec3 origin =

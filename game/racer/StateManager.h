@@ -1,7 +1,14 @@
 #pragma once
+#include <glm/vec3.hpp>
+
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/GameDefine.h"
+
+namespace qv {
+class RigidBody;
+}
 
 namespace quorvex {
 
@@ -46,6 +53,21 @@ class StateManager : public qv::Component {
     /// True when the vertical velocity is below 0.1 and ground lies within 1.3 below this object's
     /// position (the pole controller asks it to know when the racer reaches the ground).
     bool CheckGround() const;
+
+  private:
+    /// Everything a pass reads. A pass on an unchanged input changes nothing, so it is skipped (the
+    /// frame pass and the next physics step's pass usually see the same state).
+    struct Inputs {
+        double now = -1.0;
+        glm::vec3 position{0.0f}, velocity{0.0f}, moveDirection{0.0f};
+        int state = -1;
+        float lastJumpTime = 0.0f, lastJumpPlayTime = 0.0f;
+        bool areaForce = false, wallTurns = false, inArea = false;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs ReadInputs() const;
+    void Pass(PlayerController& racer, qv::RigidBody& body, GameDefine::PlayerState state);
+    Inputs lastInputs;
 };
 
 }  // namespace quorvex
