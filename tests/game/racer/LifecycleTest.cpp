@@ -4,6 +4,8 @@
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameSettingManager.h"
 #include "game/data/DataManager.h"
+#include "game/racer/IAIDirector.h"
+#include "game/racer/IRacerBrain.h"
 #include "game/racer/IStopControl.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/racer/ToolsManager.h"
@@ -16,6 +18,27 @@ class CountingStopControl : public qv::Component, public IStopControl {
   public:
     int stops = 0;
     void StopControl() override { ++stops; }
+};
+
+/// An opponent brain stand-in: counts its frames and keeps the hardness it was given.
+class CountingBrain : public qv::Component, public IRacerBrain {
+    QV_COMPONENT(CountingBrain)
+  public:
+    int frames = 0;
+    int hardness = -1;
+    void MyUpdate() override { ++frames; }
+    void SetAIHardnessLevel(int value) override { hardness = value; }
+};
+
+/// An opponent director stand-in with fixed choices; records the finished races.
+class RecordingDirector : public IAIDirector {
+  public:
+    RecordingDirector() { IAIDirector::SetCurrent(this); }
+    ~RecordingDirector() override { IAIDirector::SetCurrent(nullptr); }
+    std::vector<int> finished;
+    std::string GetCharacterId() override { return "7"; }
+    std::string GetBikeId() override { return "8"; }
+    void RaceFinished(int userScore) override { finished.push_back(userScore); }
 };
 
 namespace {
@@ -342,6 +365,54 @@ TEST_F(HeadInfoFixture, ABackFlipHidesTheHeadInfoUntilTheNextRankUpdateOnTheGrou
     EXPECT_TRUE(widget->Shown());
     EXPECT_EQ(widget->RankSprite(), PlayerHeadInfo::CrownSprite);
     EXPECT_FALSE(r.IsStopHeadinfo);
+}
+
+TEST(LifecycleTest, WhoDrivesDecidesSkinsTapsAndTheExtraJump) {
+    struct Case {
+        const char* name;
+        bool brain;
+        std::string testCharacter;
+        std::string character, bike;
+        bool doubleJump;
+    };
+    const Case cases[] = {
+        {"player", false, "-1", "1", "1", true},
+        {"player with a fixed skin", false, "5", "5", "1", true},
+        {"opponent", true, "-1", "7", "8", false},
+        {"opponent with a fixed skin", true, "3", "3", "8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaceHarness h;
+        RecordingDirector director;
+        h.AddFlatGround();
+        CountingBrain* brain = nullptr;
+        PlayerController& r = h.PlaceRacer({0, 0, 0}, {1, 0, 0}, "", [&](qv::GameObject& root) {
+            if (c.brain)
+                brain = root.AddComponent<CountingBrain>();
+            root.GetComponent<PlayerController>()->TestCharacterId = c.testCharacter;
+        });
+        h.StartRace();
+        EXPECT_EQ(r.isAIPlayer, c.brain);
+        EXPECT_EQ(r.GetDoubleJump(), c.doubleJump);
+        EXPECT_EQ(r.activeCharacterId, c.character);
+        EXPECT_EQ(r.activeBikeId, c.bike);
+        EXPECT_TRUE(h.Visual().Called("ShowPlayerCharacter " + c.character));
+        EXPECT_TRUE(h.Visual().Called("ShowBikeSkin " + c.bike));
+        h.StepSeconds(0.5);
+        // The screen tap drives only the player's racer.
+        h.TapAt(h.RaceTime() + 0.02);
+        h.StepSeconds(0.1);
+        EXPECT_EQ(r.GetState() == S::OnAir, !c.brain);
+        if (brain) {
+            EXPECT_GT(brain->frames, 30);
+            r.SetAIHardness(4);
+            EXPECT_EQ(brain->hardness, 4);
+        }
+        // Only the human racer's elimination race tells the director its rank.
+        RaceEvents::GameFinishedEvent.Invoke(GameDefine::GameMode::battleRoyale, 2);
+        EXPECT_EQ(director.finished, c.brain ? std::vector<int>{} : std::vector<int>{2});
+    }
 }
 
 TEST(LifecycleTest, HardnessNeedsABrain) {
