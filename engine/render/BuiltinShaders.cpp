@@ -12,6 +12,30 @@ layout(location = 2) in vec4 a_Color;
 layout(location = 3) in vec2 a_UV;
 )";
 
+// Object transforms: uniforms for a single draw, vertex attributes for instanced draws.
+const char* kTransforms = R"(
+#ifdef QV_INSTANCED
+layout(location = 4) in vec4 a_Model0;
+layout(location = 5) in vec4 a_Model1;
+layout(location = 6) in vec4 a_Model2;
+layout(location = 7) in vec4 a_Model3;
+layout(location = 8) in vec4 a_Normal0;
+layout(location = 9) in vec4 a_Normal1;
+layout(location = 10) in vec4 a_Normal2;
+uniform mat4 qv_ViewProj;
+mat4 ModelMatrix() { return mat4(a_Model0, a_Model1, a_Model2, a_Model3); }
+mat3 NormalMatrix() { return mat3(a_Normal0.xyz, a_Normal1.xyz, a_Normal2.xyz); }
+vec4 Clip(vec3 p, vec4 world) { return qv_ViewProj * world; }
+#else
+uniform mat4 qv_MVP;
+uniform mat4 qv_Model;
+uniform mat3 qv_NormalMatrix;
+mat4 ModelMatrix() { return qv_Model; }
+mat3 NormalMatrix() { return qv_NormalMatrix; }
+vec4 Clip(vec3 p, vec4 world) { return qv_MVP * vec4(p, 1.0); }
+#endif
+)";
+
 // Depth in 0..1 of the far plane packed into two 8-bit channels, view normal xy in the other two.
 const char* kDepthNormalCode = R"(
 vec4 EncodeDepthNormal(float depth01, vec3 viewNormal) {
@@ -36,10 +60,7 @@ void main() {
 // ---- lit -------------------------------------------------------------------------------------
 
 std::string LitVertex() {
-    return std::string(kMeshInputs) + R"(
-uniform mat4 qv_MVP;
-uniform mat4 qv_Model;
-uniform mat3 qv_NormalMatrix;
+    return std::string(kMeshInputs) + kTransforms + R"(
 uniform vec3 qv_LightDir;
 uniform vec3 qv_LightColor;
 uniform vec3 qv_AmbientSky;
@@ -69,8 +90,8 @@ out vec3 v_ViewNormal;
 out float v_Depth;
 #endif
 void main() {
-    vec4 world = qv_Model * vec4(a_Position, 1.0);
-    vec3 n = normalize(qv_NormalMatrix * a_Normal);
+    vec4 world = ModelMatrix() * vec4(a_Position, 1.0);
+    vec3 n = normalize(NormalMatrix() * a_Normal);
     vec4 albedo = a_Color * _Color;
     float ndl = max(dot(n, qv_LightDir), 0.0);
     float fog = qv_FogParams.z * clamp((length(world.xyz - qv_CameraPos) - qv_FogParams.x) * qv_FogParams.y, 0.0, 1.0);
@@ -91,7 +112,7 @@ void main() {
     v_ViewNormal = mat3(qv_View) * n;
     v_Depth = -(qv_View * world).z * qv_ProjectionParams.z;
 #endif
-    gl_Position = qv_MVP * vec4(a_Position, 1.0);
+    gl_Position = Clip(a_Position, world);
 }
 )";
 }
@@ -152,10 +173,7 @@ void main() {
 // ---- unlit -----------------------------------------------------------------------------------
 
 std::string UnlitVertex() {
-    return std::string(kMeshInputs) + R"(
-uniform mat4 qv_MVP;
-uniform mat4 qv_Model;
-uniform mat3 qv_NormalMatrix;
+    return std::string(kMeshInputs) + kTransforms + R"(
 uniform vec3 qv_CameraPos;
 uniform vec4 qv_FogParams;
 uniform vec4 _Color;
@@ -170,16 +188,16 @@ out vec3 v_ViewNormal;
 out float v_Depth;
 #endif
 void main() {
-    vec4 world = qv_Model * vec4(a_Position, 1.0);
+    vec4 world = ModelMatrix() * vec4(a_Position, 1.0);
     v_Color = a_Color * _Color;
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     float dist = length(world.xyz - qv_CameraPos);
     v_Fog = qv_FogParams.z * clamp((dist - qv_FogParams.x) * qv_FogParams.y, 0.0, 1.0);
 #ifdef QV_DEPTH_NORMALS
-    v_ViewNormal = mat3(qv_View) * normalize(qv_NormalMatrix * a_Normal);
+    v_ViewNormal = mat3(qv_View) * normalize(NormalMatrix() * a_Normal);
     v_Depth = -(qv_View * world).z * qv_ProjectionParams.z;
 #endif
-    gl_Position = qv_MVP * vec4(a_Position, 1.0);
+    gl_Position = Clip(a_Position, world);
 }
 )";
 }
@@ -301,11 +319,17 @@ void main() {
 
 // ---- renderer internals ------------------------------------------------------------------------
 
-const char* kShadowVertex = R"(
-layout(location = 0) in vec3 a_Position;
-uniform mat4 qv_MVP;
-void main() { gl_Position = qv_MVP * vec4(a_Position, 1.0); }
+std::string ShadowVertex() {
+    return std::string("layout(location = 0) in vec3 a_Position;\n") + kTransforms + R"(
+void main() {
+#ifdef QV_INSTANCED
+    gl_Position = Clip(a_Position, ModelMatrix() * vec4(a_Position, 1.0));
+#else
+    gl_Position = qv_MVP * vec4(a_Position, 1.0);
+#endif
+}
 )";
+}
 const char* kShadowFragment = R"(
 void main() {}
 )";
@@ -458,16 +482,18 @@ RenderState FullScreen() {
 
 std::vector<ShaderSource> BuiltinShaders::All() {
     std::vector<ShaderSource> out;
-    const unsigned litKeys = kKeywordShadows | kKeywordSoftShadows | kKeywordDepthNormals | kKeywordMainTex;
+    const unsigned litKeys =
+        kKeywordShadows | kKeywordSoftShadows | kKeywordDepthNormals | kKeywordMainTex | kKeywordInstanced;
     out.push_back({"Quorvex/Lit", {{LitVertex(), LitFragment(), Opaque(), litKeys}}, 2000});
     out.push_back({"Quorvex/LitTransparent",
                    {{LitVertex(), LitFragment(), Transparent(), litKeys & ~kKeywordDepthNormals}},
                    3000});
     out.push_back({"Quorvex/Unlit",
-                   {{UnlitVertex(), UnlitFragment(), Opaque(), kKeywordDepthNormals | kKeywordMainTex}},
+                   {{UnlitVertex(), UnlitFragment(), Opaque(),
+                     kKeywordDepthNormals | kKeywordMainTex | kKeywordInstanced}},
                    2000});
     out.push_back({"Quorvex/UnlitTransparent",
-                   {{UnlitVertex(), UnlitFragment(), Transparent(), kKeywordMainTex}},
+                   {{UnlitVertex(), UnlitFragment(), Transparent(), kKeywordMainTex | kKeywordInstanced}},
                    3000});
 
     RenderState sky;
@@ -498,7 +524,8 @@ std::vector<ShaderSource> BuiltinShaders::All() {
 
     RenderState shadow;
     shadow.cull = CullMode::Front;
-    out.push_back({"Hidden/ShadowCaster", {{kShadowVertex, kShadowFragment, shadow, 0}}, 2000});
+    out.push_back(
+        {"Hidden/ShadowCaster", {{ShadowVertex(), kShadowFragment, shadow, kKeywordInstanced}}, 2000});
     out.push_back({"Hidden/BlitCopy", {{kFullScreenVertex, kCopyFragment, FullScreen(), 0}}, 2000});
     out.push_back({"Hidden/Error", {{kErrorVertex, kErrorFragment, Opaque(), 0}}, 2000});
     return out;

@@ -100,7 +100,9 @@ Camera* DemoScene::Build(World& world, const Options& options) {
     for (int i = 0; i < options.extraProps; ++i) {
         const glm::vec3 p(rng.Range(-30.0f, 30.0f), 0.0f, rng.Range(6.0f, 40.0f));
         const glm::vec3 s(rng.Range(0.6f, 2.5f), rng.Range(0.6f, 4.0f), rng.Range(0.6f, 2.5f));
-        const glm::vec4 c(rng.Range(0.3f, 1.0f), rng.Range(0.3f, 1.0f), rng.Range(0.3f, 1.0f), 1.0f);
+        // A level's pieces come in a handful of colours, so props share materials (and draw calls).
+        static const unsigned palette[] = {0xFF4D5E, 0xFFC83D, 0x4D7CFF, 0xB65CFF, 0x3FA34D, 0xF4F4F4};
+        const glm::vec4 c = Hex(palette[i % 6]);
         Shape(world, "Prop", i % 2 ? cylinder : box, p + glm::vec3(0, s.y * 0.5f, 0),
               s * glm::vec3(1, 0.5f, 1), c);
     }

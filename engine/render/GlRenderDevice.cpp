@@ -156,6 +156,9 @@ GlRenderDevice::~GlRenderDevice() {
         DestroyTarget(id);
     }
     glDeleteVertexArrays(1, &emptyVao);
+    if (instanceVbo) {
+        glDeleteBuffers(1, &instanceVbo);
+    }
 }
 
 bool GlRenderDevice::HasExtension(const char* name) const {
@@ -722,6 +725,53 @@ void GlRenderDevice::DrawMesh(GpuId mesh, int firstIndex, int indexCount) {
                    reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
     ++stats.drawCalls;
     stats.triangles += indexCount / 3;
+}
+
+void GlRenderDevice::SetInstances(const InstanceData* instances, std::size_t count) {
+    if (instanceVbo == 0) {
+        glGenBuffers(1, &instanceVbo);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t bytes = count * sizeof(InstanceData);
+    if (bytes > instanceBytes) {
+        instanceBytes = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes), nullptr,
+                     GL_STREAM_DRAW);  // orphan
+    }
+    if (bytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances);
+    }
+}
+
+void GlRenderDevice::DrawMeshInstanced(GpuId mesh, int firstIndex, int indexCount, int firstInstance,
+                                       int instanceCount) {
+    auto it = meshes.find(mesh);
+    if (it == meshes.end() || indexCount <= 0 || instanceCount <= 0 || instanceVbo == 0) {
+        return;
+    }
+    glBindVertexArray(mesh);
+    const long offset = static_cast<long>(firstInstance) * static_cast<long>(sizeof(InstanceData));
+    if (it->second.instanceOffset != offset) {
+        // Without base-instance draws (not in GLES 3.0) a range of the stream is chosen by where
+        // the attributes point.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint k = 0; k < 7; ++k) {
+            const GLuint loc = 4 + k;
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(
+                loc, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                reinterpret_cast<void*>(static_cast<std::size_t>(offset) + k * sizeof(glm::vec4)));
+            glVertexAttribDivisor(loc, 1);
+        }
+        it->second.instanceOffset = offset;
+    }
+    glDrawElementsInstanced(
+        GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)), instanceCount);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<long long>(indexCount / 3) * instanceCount;
 }
 
 void GlRenderDevice::DrawFullScreenTriangle() {

@@ -58,6 +58,9 @@ class GlRenderDevice final : public RenderDevice {
     void SetState(const RenderState& state) override;
     void SetDepthBias(float slopeFactor, float units) override;
     void DrawMesh(GpuId mesh, int firstIndex, int indexCount) override;
+    void SetInstances(const InstanceData* instances, std::size_t count) override;
+    void DrawMeshInstanced(GpuId mesh, int firstIndex, int indexCount, int firstInstance,
+                           int instanceCount) override;
     void DrawFullScreenTriangle() override;
     void Finish() override;
     void InvalidateState() override;
@@ -67,6 +70,7 @@ class GlRenderDevice final : public RenderDevice {
         unsigned vbo = 0, ebo = 0;
         std::size_t vertexBytes = 0, indexBytes = 0;
         bool dynamic = false;
+        long instanceOffset = -1;  // where attributes 4–10 point into the instance stream (−1: unset)
     };
     struct TargetRecord {
         TargetDesc desc;
@@ -86,6 +90,8 @@ class GlRenderDevice final : public RenderDevice {
     int maxSamples = 1;
     float maxAnisotropy = 1.0f;
     unsigned emptyVao = 0;
+    unsigned instanceVbo = 0;
+    std::size_t instanceBytes = 0;
 
     // Cached state (see InvalidateState).
     GpuId boundTarget = ~0u;

@@ -78,6 +78,14 @@ void NullRenderDevice::DrawMesh(GpuId mesh, int, int indexCount) {
     stats.triangles += indexCount / 3;
 }
 
+void NullRenderDevice::DrawMeshInstanced(GpuId mesh, int, int indexCount, int, int instanceCount) {
+    if (mesh == 0 || indexCount <= 0 || instanceCount <= 0) {
+        return;
+    }
+    ++stats.drawCalls;
+    stats.triangles += static_cast<long long>(indexCount / 3) * instanceCount;
+}
+
 void NullRenderDevice::DrawFullScreenTriangle() {
     ++stats.drawCalls;
     ++stats.fullScreenPasses;

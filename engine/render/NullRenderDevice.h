@@ -53,6 +53,9 @@ class NullRenderDevice final : public RenderDevice {
     void SetState(const RenderState&) override {}
     void SetDepthBias(float, float) override {}
     void DrawMesh(GpuId mesh, int firstIndex, int indexCount) override;
+    void SetInstances(const InstanceData*, std::size_t) override {}
+    void DrawMeshInstanced(GpuId mesh, int firstIndex, int indexCount, int firstInstance,
+                           int instanceCount) override;
     void DrawFullScreenTriangle() override;
     void Finish() override {}
     void InvalidateState() override { boundTarget = ~0u; }

@@ -118,6 +118,11 @@ class RenderDevice {
     virtual void SetDepthBias(float slopeFactor, float units) = 0;
     /// Draws `indexCount` indices of `mesh` from `firstIndex`.
     virtual void DrawMesh(GpuId mesh, int firstIndex, int indexCount) = 0;
+    /// Replaces the per-instance stream that DrawMeshInstanced reads (one stream, refilled per pass).
+    virtual void SetInstances(const InstanceData* instances, std::size_t count) = 0;
+    /// Draws `instanceCount` copies of `mesh`; copy i takes entry firstInstance + i of the stream.
+    virtual void DrawMeshInstanced(GpuId mesh, int firstIndex, int indexCount, int firstInstance,
+                                   int instanceCount) = 0;
     /// Draws one triangle covering the viewport (vertex ids 0..2; the vertex shader makes the
     /// positions).
     virtual void DrawFullScreenTriangle() = 0;

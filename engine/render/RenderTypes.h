@@ -22,6 +22,13 @@ struct MeshVertex {
     glm::vec2 uv{0.0f};
 };
 
+/// Per-instance transform of an instanced draw (vertex attributes 4–10): the object-to-world
+/// matrix by columns, then the normal matrix by columns (w unused).
+struct InstanceData {
+    glm::vec4 model[4];
+    glm::vec4 normal[3];
+};
+
 /// How a pass blends its output with what is already in the target.
 enum class BlendMode : std::uint8_t {
     Opaque,    ///< no blending

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -44,7 +45,7 @@ struct Renderer::CameraFrame {
     bool softShadows = false;
     ShadowProjection shadow;
     std::uint64_t stamp = 0;
-    std::vector<int> opaque, transparent;
+    std::vector<Renderer::Batch> opaque, transparent;
 };
 
 namespace {
@@ -56,6 +57,18 @@ const RenderEnvironment& DefaultEnvironment() {
 
 bool ClearsColor(CameraClearFlags f) {
     return f == CameraClearFlags::Skybox || f == CameraClearFlags::SolidColor;
+}
+
+InstanceData MakeInstance(const glm::mat4& world) {
+    InstanceData d;
+    for (int c = 0; c < 4; ++c) {
+        d.model[c] = world[c];
+    }
+    const glm::mat3 n = glm::inverseTranspose(glm::mat3(world));
+    for (int c = 0; c < 3; ++c) {
+        d.normal[c] = glm::vec4(n[c], 0.0f);
+    }
+    return d;
 }
 
 glm::u8vec4 ToBytes(const glm::vec4& c) {
@@ -287,40 +300,79 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
     device->Clear(false, glm::vec4(0.0f), true);
     device->SetState(shadowMaterial->GetShader()->PassState(0));
     device->SetDepthBias(std::max(0.0f, l.shadowSlopeBias), 1.0f);
-    device->UseProgram(prog->id);
+    // Casters of one mesh are drawn in one instanced call: the material does not matter here.
     const Frustum lightVolume(frame.shadow.viewProjection);
-    const int mvp = prog->Loc(ShaderBuiltin::MVP);
-    for (const DrawItem& item : items) {
+    std::unordered_map<GpuId, Batch> byMesh;
+    std::vector<GpuId> meshOrder;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const DrawItem& item = items[static_cast<std::size_t>(i)];
         if (!item.castShadows || item.queue >= 3000 || !lightVolume.Intersects(item.bounds)) {
             continue;
         }
-        device->SetUniform(mvp, frame.shadow.viewProjection * item.world);
-        device->DrawMesh(item.gpuMesh, 0, item.indexCount);
-        ++stats.shadowCasters;
+        Batch& b = byMesh[item.gpuMesh];
+        if (b.items.empty()) {
+            meshOrder.push_back(item.gpuMesh);
+        }
+        b.items.push_back(i);
+    }
+    instanceScratch.clear();
+    for (GpuId mesh : meshOrder) {
+        Batch& b = byMesh[mesh];
+        if (b.items.size() >= kMinInstances) {
+            b.instanced = true;
+            b.firstInstance = static_cast<int>(instanceScratch.size());
+            for (int i : b.items) {
+                instanceScratch.push_back(MakeInstance(items[static_cast<std::size_t>(i)].world));
+            }
+        }
+    }
+    device->SetInstances(instanceScratch.data(), instanceScratch.size());
+    ShaderProgram* instancedProg = shadowMaterial->GetShader()->Program(*device, 0, kKeywordInstanced);
+    for (GpuId mesh : meshOrder) {
+        const Batch& b = byMesh[mesh];
+        const DrawItem& first = items[static_cast<std::size_t>(b.items.front())];
+        if (b.instanced && instancedProg) {
+            device->UseProgram(instancedProg->id);
+            device->SetUniform(instancedProg->Loc(ShaderBuiltin::ViewProj), frame.shadow.viewProjection);
+            device->DrawMeshInstanced(mesh, 0, first.indexCount, b.firstInstance,
+                                      static_cast<int>(b.items.size()));
+        } else {
+            device->UseProgram(prog->id);
+            for (int i : b.items) {
+                const DrawItem& item = items[static_cast<std::size_t>(i)];
+                device->SetUniform(prog->Loc(ShaderBuiltin::MVP), frame.shadow.viewProjection * item.world);
+                device->DrawMesh(item.gpuMesh, 0, item.indexCount);
+            }
+        }
+        stats.shadowCasters += static_cast<int>(b.items.size());
     }
     device->SetDepthBias(0.0f, 0.0f);
     ++stats.shadowMaps;
     return true;
 }
 
-void Renderer::DrawItems(CameraFrame& frame, const std::vector<int>& order, bool depthNormals) {
+void Renderer::DrawItems(CameraFrame& frame, const std::vector<Batch>& batches, bool depthNormals) {
     ShaderProgram* lastProgram = nullptr;
     const Material* lastMaterial = nullptr;
     std::uint64_t lastRevision = 0;
-    for (int index : order) {
-        const DrawItem& item = items[static_cast<std::size_t>(index)];
-        Material& material = *item.material;
+    for (const Batch& batch : batches) {
+        const DrawItem& head = items[static_cast<std::size_t>(batch.items.front())];
+        Material& material = *head.material;
         Shader* shader = material.GetShader().get();
         for (int pass = 0; pass < shader->PassCount(); ++pass) {
             unsigned keywords = 0;
-            if (frame.shadows && item.receiveShadows) {
+            if (frame.shadows && head.receiveShadows) {
                 keywords |= kKeywordShadows | (frame.softShadows ? kKeywordSoftShadows : 0u);
             }
             if (depthNormals) {
                 keywords |= kKeywordDepthNormals;
             }
-            if (item.hasMainTex) {
+            if (head.hasMainTex) {
                 keywords |= kKeywordMainTex;
+            }
+            const bool instanced = batch.instanced && (shader->PassKeywords(pass) & kKeywordInstanced);
+            if (instanced) {
+                keywords |= kKeywordInstanced;
             }
             Shader* drawn = shader;
             ShaderProgram* prog = shader->Program(*device, pass, keywords);
@@ -331,6 +383,7 @@ void Renderer::DrawItems(CameraFrame& frame, const std::vector<int>& order, bool
                     continue;
                 }
             }
+            const bool drawnInstanced = instanced && drawn == shader;
             device->SetSecondOutput(depthNormals && (drawn->PassKeywords(pass) & kKeywordDepthNormals));
             device->SetState(drawn->PassState(drawn == shader ? pass : 0));
             if (prog != lastProgram) {
@@ -343,14 +396,78 @@ void Renderer::DrawItems(CameraFrame& frame, const std::vector<int>& order, bool
                 lastMaterial = &material;
                 lastRevision = material.Revision();
             }
-            device->SetUniform(prog->Loc(ShaderBuiltin::MVP), frame.viewProj * item.world);
-            device->SetUniform(prog->Loc(ShaderBuiltin::Model), item.world);
-            device->SetUniform(prog->Loc(ShaderBuiltin::NormalMatrix),
-                               glm::inverseTranspose(glm::mat3(item.world)));
-            device->DrawMesh(item.gpuMesh, 0, item.indexCount);
+            if (drawnInstanced) {
+                device->DrawMeshInstanced(head.gpuMesh, 0, head.indexCount, batch.firstInstance,
+                                          static_cast<int>(batch.items.size()));
+                continue;
+            }
+            for (int index : batch.items) {
+                const DrawItem& item = items[static_cast<std::size_t>(index)];
+                device->SetUniform(prog->Loc(ShaderBuiltin::MVP), frame.viewProj * item.world);
+                device->SetUniform(prog->Loc(ShaderBuiltin::Model), item.world);
+                device->SetUniform(prog->Loc(ShaderBuiltin::NormalMatrix),
+                                   glm::inverseTranspose(glm::mat3(item.world)));
+                device->DrawMesh(item.gpuMesh, 0, item.indexCount);
+            }
         }
-        ++stats.renderersDrawn;
+        stats.renderersDrawn += static_cast<int>(batch.items.size());
     }
+}
+
+void Renderer::BuildOpaqueBatches(CameraFrame& frame, const std::vector<int>& opaqueItems) {
+    // Items that share mesh, material and shadow switch become one instanced draw; batches go front
+    // to back by their nearest member (hidden pixels are then rejected before shading).
+    struct Key {
+        GpuId mesh;
+        const Material* material;
+        bool receive;
+        int queue;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.material) ^ (std::size_t(k.mesh) * 0x9E3779B97F4A7C15ull) ^
+                   (k.receive ? 0x51ED27u : 0u) ^ std::size_t(k.queue) << 20;
+        }
+    };
+    std::unordered_map<Key, std::size_t, KeyHash> index;
+    for (int i : opaqueItems) {
+        const DrawItem& item = items[static_cast<std::size_t>(i)];
+        const Key key{item.gpuMesh, item.material, item.receiveShadows, item.queue};
+        auto [it, fresh] = index.emplace(key, frame.opaque.size());
+        if (fresh) {
+            frame.opaque.push_back(Batch{{}, false, 0, item.sortDepth});
+        }
+        Batch& b = frame.opaque[it->second];
+        b.items.push_back(i);
+        b.depth = std::min(b.depth, item.sortDepth);
+    }
+    auto nearer = [this](int a, int b) {
+        return items[static_cast<std::size_t>(a)].sortDepth < items[static_cast<std::size_t>(b)].sortDepth;
+    };
+    for (Batch& b : frame.opaque) {
+        std::sort(b.items.begin(), b.items.end(), nearer);
+    }
+    std::sort(frame.opaque.begin(), frame.opaque.end(), [this](const Batch& a, const Batch& b) {
+        const int qa = items[static_cast<std::size_t>(a.items.front())].queue;
+        const int qb = items[static_cast<std::size_t>(b.items.front())].queue;
+        return qa != qb ? qa < qb : a.depth < b.depth;
+    });
+}
+
+void Renderer::UploadInstances(CameraFrame& frame) {
+    instanceScratch.clear();
+    for (Batch& b : frame.opaque) {
+        b.instanced = b.items.size() >= kMinInstances;
+        if (!b.instanced) {
+            continue;
+        }
+        b.firstInstance = static_cast<int>(instanceScratch.size());
+        for (int i : b.items) {
+            instanceScratch.push_back(MakeInstance(items[static_cast<std::size_t>(i)].world));
+        }
+    }
+    device->SetInstances(instanceScratch.data(), instanceScratch.size());
 }
 
 void Renderer::DrawSky(CameraFrame& frame) {
@@ -463,6 +580,7 @@ void Renderer::DrawScene(CameraFrame& frame, std::uint32_t target, bool depthNor
         case CameraClearFlags::Nothing:
             break;
     }
+    UploadInstances(frame);
     DrawItems(frame, frame.opaque, depthNormals);
     if (cam.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(frame);
@@ -493,6 +611,7 @@ void Renderer::RenderCamera(Camera& camera) {
     ++stats.cameras;
 
     // Cull and sort.
+    std::vector<int> opaqueItems;
     const Frustum volume(frame.viewProj);
     const auto mask = static_cast<unsigned>(camera.cullingMask);
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -502,18 +621,16 @@ void Renderer::RenderCamera(Camera& camera) {
             continue;
         }
         item.sortDepth = glm::dot(item.bounds.Center() - frame.position, frame.forward);
-        (item.queue >= 3000 ? frame.transparent : frame.opaque).push_back(i);
+        if (item.queue >= 3000) {
+            frame.transparent.push_back(Batch{{i}, false, 0, item.sortDepth});
+        } else {
+            opaqueItems.push_back(i);
+        }
     }
-    auto byDepth = [this](int a, int b) {
-        const DrawItem& x = items[static_cast<std::size_t>(a)];
-        const DrawItem& y = items[static_cast<std::size_t>(b)];
-        return x.queue != y.queue ? x.queue < y.queue : x.sortDepth < y.sortDepth;
-    };
-    // Opaque front to back (hidden pixels are rejected before shading), transparent back to front.
-    std::sort(frame.opaque.begin(), frame.opaque.end(), byDepth);
-    std::sort(frame.transparent.begin(), frame.transparent.end(), [this](int a, int b) {
-        return items[static_cast<std::size_t>(a)].sortDepth > items[static_cast<std::size_t>(b)].sortDepth;
-    });
+    BuildOpaqueBatches(frame, opaqueItems);
+    // Transparent back to front, one by one.
+    std::sort(frame.transparent.begin(), frame.transparent.end(),
+              [](const Batch& a, const Batch& b) { return a.depth > b.depth; });
 
     if (light && light->shadows != LightShadows::None && light->intensity > 0.0f && camera.renderShadows &&
         RenderSettings::ShadowMapSize() > 0) {

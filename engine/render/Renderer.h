@@ -94,12 +94,22 @@ class Renderer {
         bool hasMainTex = false;
     };
     struct CameraFrame;
+    /// Items drawn together: one instanced call when `instanced`, else one call each.
+    struct Batch {
+        std::vector<int> items;
+        bool instanced = false;
+        int firstInstance = 0;
+        float depth = 0.0f;
+    };
+    static constexpr std::size_t kMinInstances = 2;
 
     void Gather(World& world, float alpha);
     void RenderCamera(Camera& camera);
     bool RenderShadowMap(CameraFrame& frame, Light& light);
     void DrawScene(CameraFrame& frame, std::uint32_t target, bool depthNormals);
-    void DrawItems(CameraFrame& frame, const std::vector<int>& order, bool depthNormals);
+    void BuildOpaqueBatches(CameraFrame& frame, const std::vector<int>& opaqueItems);
+    void UploadInstances(CameraFrame& frame);
+    void DrawItems(CameraFrame& frame, const std::vector<Batch>& batches, bool depthNormals);
     void DrawSky(CameraFrame& frame);
     void DrawParticles(CameraFrame& frame);
     void UseProgram(CameraFrame& frame, ShaderProgram& program);
@@ -131,6 +141,7 @@ class Renderer {
     std::uint64_t particleMeshGeneration = 0;
     std::vector<MeshVertex> particleScratch;
     std::vector<std::uint32_t> particleIndices;
+    std::vector<InstanceData> instanceScratch;
 
     std::uint64_t constantsStamp = 1;
     RenderStats stats;

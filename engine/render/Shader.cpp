@@ -45,6 +45,9 @@ std::string KeywordText(unsigned k) {
     if (k & kKeywordMainTex) {
         s += " main-texture";
     }
+    if (k & kKeywordInstanced) {
+        s += " instanced";
+    }
     return s.empty() ? " none" : s;
 }
 
@@ -92,6 +95,9 @@ std::string Shader::Preamble(bool gles, unsigned keywords) {
     }
     if (keywords & kKeywordMainTex) {
         p += "#define QV_MAIN_TEX 1\n";
+    }
+    if (keywords & kKeywordInstanced) {
+        p += "#define QV_INSTANCED 1\n";
     }
     return p;
 }

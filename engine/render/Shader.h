@@ -18,7 +18,8 @@ enum ShaderKeyword : unsigned {
     kKeywordShadows = 1u,       ///< QV_SHADOWS: receives the directional light's shadow
     kKeywordSoftShadows = 2u,   ///< QV_SOFT_SHADOWS: four filtered taps instead of one
     kKeywordDepthNormals = 4u,  ///< QV_DEPTH_NORMALS: also writes encoded depth and normal to output 1
-    kKeywordMainTex = 8u        ///< QV_MAIN_TEX: samples _MainTex
+    kKeywordMainTex = 8u,       ///< QV_MAIN_TEX: samples _MainTex
+    kKeywordInstanced = 16u     ///< QV_INSTANCED: transforms come per instance (attributes 4–10)
 };
 
 /// One pass of a shader as written: GLSL bodies without the #version line (the device's preamble

@@ -294,6 +294,39 @@ TEST_F(RenderOffscreenTest, APreviewCameraDrawsIntoARenderTextureThatAMaterialSh
     EXPECT_LT(At(px, 2, 2).b, 0.1f);                // outside the quad: the main camera's black
 }
 
+TEST_F(RenderOffscreenTest, InstancedDrawingLooksTheSameAsOneDrawPerObject) {
+    // Boxes sharing a material are drawn instanced; private copies of it force one draw each.
+    // Rotated and unevenly scaled, so wrong normals or transforms would show in light and shadow.
+    auto build = [](World& w, bool shareMaterial) {
+        DemoScene::Build(w, DemoScene::Options{false, 0});
+        auto mat = MeshRenderer::SharedFor("Quorvex/Lit", {0.9f, 0.5f, 0.2f, 1}, "");
+        for (int i = 0; i < 12; ++i) {
+            GameObject* o = w.CreateObject("crate");
+            o->GetTransform().SetPosition(
+                {-7.0f + 1.3f * static_cast<float>(i), 3.0f + 0.4f * static_cast<float>(i % 3), 1});
+            o->GetTransform().SetEulerAngles(
+                {10.0f * static_cast<float>(i), 25.0f * static_cast<float>(i), 5});
+            o->GetTransform().SetLocalScale({0.6f, 1.1f, 0.8f});
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->SetMesh(MeshLibrary::Find("Box"));
+            r->SetSharedMaterial(mat);
+            if (!shareMaterial) {
+                r->GetMaterial();
+            }
+        }
+    };
+    World shared;
+    build(shared, true);
+    const auto instanced = Frame(shared);
+    const int instancedDraws = renderer->Stats().device.drawCalls;
+    World separate;
+    build(separate, false);
+    const auto single = Frame(separate);
+    // Twelve scene draws became one (shadow casters are batched by mesh alone, in both).
+    EXPECT_EQ(renderer->Stats().device.drawCalls - instancedDraws, 11);
+    EXPECT_LE(CountDiffering(instanced, single, 3), 10);
+}
+
 TEST_F(RenderOffscreenTest, AMaterialWithAnUnknownShaderShowsMagenta) {
     LogCapture log;
     World world;

@@ -115,6 +115,27 @@ TEST_F(RendererNullTest, OnlyActiveEnabledCamerasAndRenderersDraw) {
     EXPECT_EQ(renderer->Stats().device.drawCalls, 0);
 }
 
+TEST_F(RendererNullTest, ObjectsSharingMeshAndMaterialDrawInOneCall) {
+    RenderSettings::SetShadows(RenderSettings::ShadowQuality::None);
+    AddCamera();
+    for (int i = 0; i < 8; ++i) {
+        AddBox({static_cast<float>(i) * 0.5f - 2.0f, 0, 10});
+    }
+    renderer->Render(world, 1.0f);
+    EXPECT_EQ(renderer->Stats().renderersDrawn, 8);
+    EXPECT_EQ(renderer->Stats().device.drawCalls, 1);
+    EXPECT_EQ(renderer->Stats().device.triangles, 8 * 12);
+
+    // A private material, another mesh, or a different shadow switch splits the batch.
+    MeshRenderer* own = AddBox({0, 1, 10});
+    own->GetMaterial().SetColor({1, 0, 0, 1});
+    AddBox({0, -1, 10})->SetMesh(MeshLibrary::Find("Sphere"));
+    AddBox({1, -1, 10})->receiveShadows = false;
+    renderer->Render(world, 1.0f);
+    EXPECT_EQ(renderer->Stats().renderersDrawn, 11);
+    EXPECT_EQ(renderer->Stats().device.drawCalls, 4);
+}
+
 TEST_F(RendererNullTest, ShadowMapsFollowTheQualitySettingAndTheCasterSwitch) {
     AddCamera();
     MeshRenderer* caster = AddBox({0, 0, 10});
