@@ -4,7 +4,7 @@
 // (LP_NUM_THREADS overrides), so run the 2-core figure under taskset, e.g.
 //   taskset -c 0,1 ./bench_render --benchmark_filter='config:3'
 // "props" adds that many boxes and cylinders behind the track (~14k triangles in view with 300).
-// Counters: median_ms (the goal's figure), p90_ms, cpu_ms (process CPU per frame, all driver
+// Counters: median_ms (the goal's figure), min_ms, p90_ms, cpu_ms (process CPU per frame, all driver
 // threads: it does not grow with other load the way wall time does), draws, tris.
 #include <benchmark/benchmark.h>
 
@@ -140,6 +140,7 @@ void BM_RenderFrame(benchmark::State& state) {
         state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / static_cast<double>(ms.size());
         std::sort(ms.begin(), ms.end());
         state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["min_ms"] = ms.front();  // closest to the cost on an otherwise idle machine
         state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
         state.counters["draws"] = renderer->Stats().device.drawCalls;
         state.counters["tris"] = static_cast<double>(renderer->Stats().device.triangles);
