@@ -138,7 +138,7 @@ ShaderProgram* Shader::Program(RenderDevice& device, int pass, unsigned keywords
         programs.clear();
         programsGeneration = device.Generation();
     }
-    const ShaderPassSource& src = source.passes[static_cast<std::size_t>(pass)];
+    const ShaderSource::Pass& src = source.passes[static_cast<std::size_t>(pass)];
     keywords &= src.keywords;
     auto key = std::make_pair(pass, keywords);
     auto it = programs.find(key);
