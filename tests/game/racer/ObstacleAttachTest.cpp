@@ -61,6 +61,44 @@ TEST(ObstacleAttachTest, InteractionAndLastPlatformRules) {
     }
 }
 
+// A tap lets go of every obstacle at once, however short the hold: the ladder without an impulse,
+// pole, rope and swing with their exit impulses, the zipline with its hop.
+TEST(ObstacleAttachTest, TapLetsGoAtOnce) {
+    for (ObstacleKind kind : {ObstacleKind::Ladder, ObstacleKind::Pole, ObstacleKind::Rope,
+                              ObstacleKind::Swing, ObstacleKind::Zipline}) {
+        SCOPED_TRACE(KindName(kind));
+        ObstacleCourse c;
+        PlayerController& r = *c.racer;
+        ASSERT_TRUE(c.Attach(kind));
+        const glm::vec3 before = r.GetRigidbody()->Velocity();
+        ASSERT_TRUE(r.Jump());
+        EXPECT_EQ(r.GetState(), GameDefine::PlayerState::OnAir);
+        EXPECT_FALSE(c.rig.h.Anim()->GetBool(ObstacleAnimFlag(kind)));
+        EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 1.0f);
+        const glm::vec3 v = r.GetRigidbody()->Velocity();
+        glm::vec3 expected = before;
+        switch (kind) {
+            case ObstacleKind::Ladder:
+                break;
+            case ObstacleKind::Pole:
+                expected = c.pole->exitForce / ObstacleRig::kMass;
+                break;
+            case ObstacleKind::Rope:
+                expected = c.rope->rigids.front()->GetComponent<Rope>()->exitForce / ObstacleRig::kMass;
+                break;
+            case ObstacleKind::Swing:
+                expected = c.swing->exitForce / ObstacleRig::kMass;
+                break;
+            case ObstacleKind::Zipline:
+                // The tap levels the velocity to the riding speed first; then the hop.
+                expected = {r.GetMoveSpeed(), ZiplineControl::HopImpulse / ObstacleRig::kMass, 0.0f};
+                break;
+        }
+        EXPECT_LT(glm::length(v - expected), 1e-4f) << v.x << ", " << v.y;
+        EXPECT_EQ(r.GetTransform().Parent(), nullptr);
+    }
+}
+
 // A ladder catches a racer only from below and at least 1.5 under its line, and hangs it exactly
 // 2.5 from the line on the side it came from, whatever the slope.
 TEST(ObstacleAttachTest, LadderCatchesFromBelowAtDistanceAndHangsAtTwoAndAHalf) {

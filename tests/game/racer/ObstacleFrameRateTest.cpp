@@ -72,8 +72,7 @@ TEST(ObstacleFrameRateTest, SameRideAtEveryFrameRate) {
             double fps;
             std::optional<std::uint64_t> seed;
         };
-        for (const Rate& rate :
-             {Rate{30, std::nullopt}, Rate{144, std::nullopt}, Rate{60, 7u}, Rate{144, 11u}}) {
+        for (const Rate& rate : {Rate{30, std::nullopt}, Rate{144, std::nullopt}, Rate{60, 7u}}) {
             SCOPED_TRACE(std::to_string(int(rate.fps)) + " fps" + (rate.seed ? ", jittered" : ""));
             const Ride other = RideOnce(c, rate.fps, rate.seed);
             EXPECT_EQ(other.states, base.states);

@@ -109,9 +109,7 @@ class ObstacleRig {
         qv::GameObject* sense = racer.GetGameObject().Find("Trigger");
         if (!sense)
             throw std::runtime_error("racer template has no Trigger child");
-        if (TriggerManager* existing = sense->GetComponent<TriggerManager>()) {
-            existing->Awake();  // finds the controllers added above
-        } else if (!HasTypeNamed(*sense, "TriggerManager")) {
+        if (!sense->GetComponent<TriggerManager>() && !HasTypeNamed(*sense, "TriggerManager")) {
             qv::World::DeferActivation defer(h.GetWorld());
             sense->AddComponent<TriggerManager>()->control = &racer;
         }
