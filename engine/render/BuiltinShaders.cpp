@@ -406,6 +406,13 @@ uniform vec4 _ColorMix;
 layout(location = 0) out vec4 o_Color;
 const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 // Four bilinear taps one source texel off the centre average a 4 x 4 block: a clean quarter size.
+// _Parameter.w (1 − intensity − agony) sets how bright a pixel must be to glow: the default 0.5
+// lets only near-white light (sky glare, white paint, sparks) bloom; agony lowers the bar.
+float Glow(vec3 c) {
+    float t = 0.6 + 0.35 * clamp(_Parameter.w, 0.0, 1.0);
+    float k = clamp((dot(c, kLuma) - t) / (1.0 - t), 0.0, 1.0);
+    return k * k;
+}
 vec3 Down() {
     vec2 t = _MainTex_TexelSize.xy;
     return 0.25 * (texture(_MainTex, v_UV + vec2(-t.x, -t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, -t.y)).rgb +
@@ -418,13 +425,14 @@ uniform sampler2D _Bloom;
 void main() {
     // The picture is drawn at its own size: fetch it unfiltered; only the small glow is filtered.
     vec4 c = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
-    o_Color = vec4(c.rgb + texture(_Bloom, v_UV).rgb, c.a);
+    o_Color = vec4(c.rgb + 0.75 * texture(_Bloom, v_UV).rgb, c.a);
 }
 )";
 
 const char* kBloomDownThreshold = R"(
 void main() {
-    vec3 bright = max(Down() - _Parameter.w, vec3(0.0));
+    vec3 c = Down();
+    vec3 bright = c * Glow(c);
     vec3 tinted = _ColorMix.rgb * dot(bright, kLuma);
     o_Color = vec4(mix(bright, tinted, _Parameter.x), 1.0);
 }
@@ -455,9 +463,9 @@ void main() { o_Color = vec4(Down(), 1.0); }
 const char* kBloomDownAgony = R"(
 void main() {
     vec3 c = Down();
-    vec3 bright = max(c - _Parameter.w, vec3(0.0));
     // In agony the whole glow takes the mix colour, with a wash of the picture's own light.
-    o_Color = vec4(_ColorMix.rgb * (dot(bright, kLuma) + 0.35 * dot(c, kLuma)), 1.0);
+    float l = dot(c, kLuma);
+    o_Color = vec4(_ColorMix.rgb * (l * Glow(c) + 0.35 * l), 1.0);
 }
 )";
 

@@ -22,7 +22,7 @@ namespace qv {
 /// re-created, never used. Destroying the device drops every resource it made.
 ///
 /// Trap: the GL device caches state. Code that issues its own GL calls between renderer calls
-/// (a UI overlay) must call InvalidateState() afterwards.
+/// (a UI overlay) must call InvalidateState() afterwards; Renderer::Render does so at its start.
 class RenderDevice {
   public:
     RenderDevice();

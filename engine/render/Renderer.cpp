@@ -179,6 +179,8 @@ void Renderer::Gather(World& world, float alpha) {
 }
 
 void Renderer::Render(World& world, float alpha) {
+    // Whatever drew since the last frame (an overlay, the UI) may have changed GL state.
+    device->InvalidateState();
     device->ResetStats();
     stats = RenderStats{};
     RenderTexture::CollectTemporaries();

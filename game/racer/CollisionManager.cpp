@@ -1,11 +1,15 @@
 #include "game/racer/CollisionManager.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "game/racer/DirectionCheck.h"
 #include "game/racer/FlipPlatform.h"
 #include "game/racer/IRacerVisual.h"
@@ -38,10 +42,15 @@ void CollisionManager::Awake() {
 
 void CollisionManager::FixedUpdate() {
     PlayerController* racer = control.Get();
-    if (!racer || racer->isGamePlaying)
+    if (!racer)
         return;
-    for (Contact& c : contacts)
-        c.applied = false;
+    if (!racer->isGamePlaying) {
+        for (Contact& c : contacts)
+            c.applied = false;
+    }
+    for (std::size_t i = contacts.size(); i-- > 0;)
+        if (contacts[i].ending && !StillNear(contacts[i]))
+            End(i);
 }
 
 CollisionManager::Contact* CollisionManager::Find(const FlipPlatform* platform) {
@@ -49,6 +58,26 @@ CollisionManager::Contact* CollisionManager::Find(const FlipPlatform* platform) 
         if (c.platform.Get() == platform)
             return &c;
     return nullptr;
+}
+
+bool CollisionManager::StillNear(const Contact& contact) const {
+    const FlipPlatform* platform = contact.platform.Get();
+    PlayerController* racer = control.Get();
+    if (!platform || !racer)
+        return false;
+    const qv::GameObject& target = platform->GetGameObject();
+    for (const qv::Ref<qv::Collider>& own : contact.own) {
+        glm::vec3 min, max;
+        if (!own || !own->WorldBounds(min, max))
+            continue;
+        const glm::vec3 half = (max - min) * 0.5f + glm::vec3(kNearDistance);
+        for (qv::Collider* hit : qv::Physics::OverlapBox(
+                 (min + max) * 0.5f, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                 qv::Layers::MaskOf(target.Layer()), qv::QueryTriggers::Ignore, &racer->GetGameObject()))
+            if (&hit->GetGameObject() == &target)
+                return true;
+    }
+    return false;
 }
 
 bool CollisionManager::UsableFactor(float factor, const FlipPlatform& platform, const char* which) {
@@ -68,20 +97,28 @@ void CollisionManager::OnCollisionEnter(const qv::Collision& collision) {
     FlipPlatform* platform = collision.gameObject->GetComponent<FlipPlatform>();
     if (!platform)
         return;
-    if (Contact* known = Find(platform)) {
-        ++known->pairs;
-        return;
+    Contact* known = Find(platform);
+    if (!known) {
+        // A new platform takes over from the ones the racer is just leaving, so that their factors
+        // and its own are never on together; entries whose platform vanished without an exit go too.
+        for (std::size_t i = contacts.size(); i-- > 0;)
+            if (contacts[i].ending || !contacts[i].platform)
+                End(i);
+        contacts.emplace_back();
+        known = &contacts.back();
+        known->platform = platform;
+        if (racer->isGamePlaying)
+            Apply(*racer, *platform, *known);
     }
-    // Forget entries whose platform is gone without an exit (a component removed on its own).
-    contacts.erase(
-        std::remove_if(contacts.begin(), contacts.end(), [](const Contact& c) { return !c.platform; }),
-        contacts.end());
-    Contact contact;
-    contact.platform = platform;
-    contact.pairs = 1;
-    if (racer->isGamePlaying)
-        Apply(*racer, *platform, contact);
-    contacts.push_back(contact);
+    ++known->pairs;
+    known->ending = false;
+    if (qv::Collider* mine = collision.thisCollider) {
+        bool listed = false;
+        for (const auto& c : known->own)
+            listed = listed || c.Get() == mine;
+        if (!listed)
+            known->own.emplace_back(mine);
+    }
 }
 
 void CollisionManager::Apply(PlayerController& racer, FlipPlatform& platform, Contact& contact) {
@@ -104,28 +141,27 @@ void CollisionManager::Apply(PlayerController& racer, FlipPlatform& platform, Co
 }
 
 void CollisionManager::OnCollisionExit(const qv::Collision& collision) {
-    PlayerController* racer = control.Get();
-    if (!racer || !collision.gameObject)
+    if (!collision.gameObject)
         return;
     const FlipPlatform* platform = collision.gameObject->GetComponent<FlipPlatform>();
     if (!platform)
         return;
-    Contact* known = Find(platform);
-    if (!known || --known->pairs > 0)
-        return;
-    const Contact ended = *known;
-    contacts.erase(contacts.begin() + (known - contacts.data()));
-    if (flipPlatform.Get() == platform)
-        flipPlatform.Reset();
-    if (ended.applied && racer->isGamePlaying)
-        Remove(*racer, ended);
+    if (Contact* known = Find(platform); known && known->pairs > 0 && --known->pairs == 0)
+        known->ending = true;
 }
 
-void CollisionManager::Remove(PlayerController& racer, const Contact& contact) {
-    racer.UpdateSpeedMultiplier(1.0f / contact.speedFactor);
-    if (contact.isRamp) {
-        racer.UpdateJumpPower(1.0f / contact.jumpFactor);
-        if (IRacerVisual* visual = racer.curPlayerBase)
+void CollisionManager::End(std::size_t index) {
+    const Contact ended = contacts[index];
+    contacts.erase(contacts.begin() + std::ptrdiff_t(index));
+    if (flipPlatform.Get() == ended.platform.Get() || !flipPlatform)
+        flipPlatform.Reset();
+    PlayerController* racer = control.Get();
+    if (!racer || !ended.applied || !racer->isGamePlaying)
+        return;
+    racer->UpdateSpeedMultiplier(1.0f / ended.speedFactor);
+    if (ended.isRamp) {
+        racer->UpdateJumpPower(1.0f / ended.jumpFactor);
+        if (IRacerVisual* visual = racer->curPlayerBase)
             visual->SetRampSmokeState(false);
     }
 }

@@ -6,8 +6,9 @@
 #include "engine/core/Ref.h"
 
 namespace qv {
+class Collider;
 struct Collision;
-}
+}  // namespace qv
 
 namespace quorvex {
 
@@ -33,6 +34,16 @@ class RampControl;
 /// before the race started, or that outlived a reset of the racer, ends without changing anything.
 /// A speed or jump factor of 0 (or not finite) is refused with a warning: it could never be divided
 /// out.
+///
+/// When a contact ends. The physics reports a solid contact only while the shapes touch or
+/// penetrate, and a racer riding along a platform bounces by a few hundredths of a unit, so its
+/// contact drops out and comes back every few physics steps. Taken literally, every bounce would
+/// divide the factors out and put them on again (the speed target flickering between 1 and 2 on a
+/// flip platform, the ramp smoke blinking, a tap landing on the wrong jump power). So the end of the
+/// last contact is only a candidate: at each following physics step the handler checks whether any
+/// of the racer's colliders that touched the platform is still within kNearDistance of it (their
+/// bounds against the platform's shapes); the contact ends at the first step at which none is, or
+/// at once when another flip platform's contact begins. A jump ends it within one step.
 class CollisionManager : public qv::Component {
     QV_COMPONENT(CollisionManager)
   public:
@@ -50,26 +61,37 @@ class CollisionManager : public qv::Component {
 
     /// Falls back to the racer above and its ramp controller when the template left them unset.
     void Awake() override;
-    /// Forgets which factors are applied once the racer's race is not running (its reset restored
-    /// every factor already).
+    /// Ends the contacts whose racer colliders have moved away from their platform (see the class
+    /// comment); forgets which factors are applied once the racer's race is not running (its reset
+    /// restored every factor already).
     void FixedUpdate() override;
     /// Contact with a flip platform begins (see the class comment).
     void OnCollisionEnter(const qv::Collision& collision) override;
     /// Contact with a flip platform ends (see the class comment).
     void OnCollisionExit(const qv::Collision& collision) override;
 
+    /// How far (scene units) the racer may lift off a platform before a dropped contact counts as
+    /// ended: above the bounce of a riding racer, far below the first step of a jump.
+    static constexpr float kNearDistance = 0.05f;
+
   private:
     struct Contact {
         qv::Ref<FlipPlatform> platform;
-        int pairs = 0;         // collider pairs of the racer and the platform in contact
-        bool applied = false;  // the factors below are on the racer
+        std::vector<qv::Ref<qv::Collider>> own;  // the racer's colliders that touched it
+        int pairs = 0;                           // collider pairs of the racer and the platform in contact
+        bool ending = false;                     // no pair left; ends once the racer is away from it
+        bool applied = false;                    // the factors below are on the racer
         bool isRamp = false;
         float speedFactor = 1.0f;
         float jumpFactor = 1.0f;
     };
     Contact* Find(const FlipPlatform* platform);
     void Apply(PlayerController& racer, FlipPlatform& platform, Contact& contact);
-    void Remove(PlayerController& racer, const Contact& contact);
+    /// Ends the contact at `index`: the factors divided out (when applied and the race runs), the
+    /// entry dropped.
+    void End(std::size_t index);
+    /// True while one of the contact's racer colliders lies within kNearDistance of the platform.
+    bool StillNear(const Contact& contact) const;
     /// A usable factor: finite and not 0. Warns (once per handler) otherwise.
     bool UsableFactor(float factor, const FlipPlatform& platform, const char* which);
 

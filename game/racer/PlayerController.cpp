@@ -225,8 +225,7 @@ bool PlayerController::CheckFinite() {
                    ", jump power " + std::to_string(jumpPower) + "); put back at " +
                    VecText(lastFinitePosition) + " at rest");
     // Let go of any obstacle first: a controller that keeps moving the racer would undo the repair.
-    for (IStopControl* c : controls)
-        c->StopControl();
+    StopControls();
     GetTransform().SetParent(homeParent ? &homeParent->GetTransform() : nullptr, true);
     GetTransform().SetPosition(lastFinitePosition);
     GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -673,9 +672,15 @@ void PlayerController::DeActivePlayer() {
         v->SetDisableCharacter();
 }
 
-void PlayerController::ResetPlayer() {
+void PlayerController::StopControls() {
+    // Taken afresh: a controller removed since the racer woke must not be called.
+    controls = GetGameObject().GetComponents<IStopControl>();
     for (IStopControl* c : controls)
         c->StopControl();
+}
+
+void PlayerController::ResetPlayer() {
+    StopControls();
     StopAllRoutines();
     moveForceCoroutine = 0;
     forceAreaCoroutine = 0;

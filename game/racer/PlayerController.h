@@ -127,7 +127,8 @@ class PlayerController : public qv::Component {
     std::string TestCharacterId = "-1";
     /// Bike skin in use.
     std::string activeBikeId;
-    /// The racer's stoppable obstacle controllers, found on its root at creation.
+    /// The racer's stoppable obstacle controllers on its root (found at creation, taken again at each
+    /// reset).
     std::vector<IStopControl*> controls;
     /// The forward drive is suspended (DisableMoveForce).
     bool moveForceDisabled = false;
@@ -436,6 +437,7 @@ class PlayerController : public qv::Component {
     qv::Routine ForceAreaUpdate();
     qv::Routine AfterFirstFrame();
     void MotionStep();
+    void StopControls();
     /// True when the body and the racer's numbers are finite; otherwise logs, recovers and false.
     bool CheckFinite();
     IRacerVisual* Visual() const;

@@ -211,19 +211,28 @@ TEST_F(RenderOffscreenTest, TheOutlineDarkensSilhouettesOnlyAndGoesAwayWhenDisab
     EXPECT_EQ(CountDiffering(plain, Frame(world), 0), 0);
 }
 
-TEST_F(RenderOffscreenTest, BloomBrightensAndTheAgonyPassTintsThePicture) {
+TEST_F(RenderOffscreenTest, BloomBrightensMoreWithIntensityAndTheAgonyPassTintsThePicture) {
     RenderSettings::SetAntiAliasing(0);
     World world;
     Camera* cam = DemoScene::Build(world, DemoScene::Options{false, 0});
     const auto plain = Frame(world);
     auto* glow = cam->GetGameObject().AddComponent<Glow>();
-    const auto bloomed = Frame(world);
-    EXPECT_GT(MeanLuma(bloomed), MeanLuma(plain) + 0.02f);
-    int darker = 0;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        darker += bloomed[i] + 1 < plain[i] ? 1 : 0;
+    std::vector<float> gains;
+    for (float intensity : {0.0f, 0.5f, 1.0f}) {
+        glow->intensity = intensity;
+        const auto bloomed = Frame(world);
+        gains.push_back(MeanLuma(bloomed) - MeanLuma(plain));
+        int darker = 0;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            darker += bloomed[i] + 1 < plain[i] ? 1 : 0;
+        }
+        EXPECT_EQ(darker, 0) << "a glow only adds light (intensity " << intensity << ")";
     }
-    EXPECT_EQ(darker, 0) << "a glow only adds light";
+    EXPECT_LT(gains[0], gains[1]);
+    EXPECT_LT(gains[1], gains[2]);
+    EXPECT_GT(gains[1], 0.003f);
+    EXPECT_GT(gains[2], 0.03f);
+    const auto bloomed = Frame(world);
 
     glow->agony = true;
     glow->colorMix = {1, 0, 0, 1};

@@ -31,8 +31,10 @@ class ScenarioRide {
     /// Rides `options` for `seconds` of game time after the start signal (frames run until the
     /// frame time reaches it; `options.frames` is not used). `afterBegin` may change the racer or
     /// the world before the first frame of the race.
+    /// `everyFrame` runs after each frame of the race (before the frame is recorded).
     static ScenarioRide Run(RideTool::Options options, double seconds,
-                            const std::function<void(RideTool&)>& afterBegin = {}) {
+                            const std::function<void(RideTool&)>& afterBegin = {},
+                            const std::function<void(RideTool&)>& everyFrame = {}) {
         ScenarioRide out;
         const bool wasQuiet = qv::Log::IsQuiet();
         qv::Log::SetQuiet(true);
@@ -49,6 +51,8 @@ class ScenarioRide {
                         afterBegin(ride);
                     while (ride.Current().time < seconds - 1e-9) {
                         ride.StepFrame();
+                        if (everyFrame)
+                            everyFrame(ride);
                         out.frames.push_back(ride.Current());
                     }
                 }

@@ -13,6 +13,7 @@
 #include "game/racer/CollisionManager.h"
 #include "game/racer/ICoinCollector.h"
 #include "game/racer/ITutorialPoints.h"
+#include "game/racer/ObstacleComponents.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RampControl.h"
 #include "game/racer/TriggerComponents.h"
@@ -59,7 +60,11 @@ class RecordingTutorialPoints : public ITutorialPoints {
 /// and helpers that place the shipped pieces or bare trigger volumes.
 class TriggerTestRig {
   public:
-    TriggerTestRig() { TriggerComponents::Register(); }
+    TriggerTestRig() {
+        // The racer template also names the climbing controllers.
+        ObstacleComponents::Register();
+        TriggerComponents::Register();
+    }
 
     /// Places a racer (RaceHarness::PlaceRacer) and makes sure it carries the ramp controller on its
     /// root, the trigger handler on its "Trigger" child and the bike-contact handler on its "Bike"
@@ -106,12 +111,27 @@ class TriggerTestRig {
         return box;
     }
 
-    /// Warnings and errors the run logged, one text a line (for failure messages and checks).
+    /// Warnings and errors the run logged, one text a line (for failure messages).
     std::string Problems() const {
         std::string out;
         for (const auto& e : h.log.Entries())
             if (e.level != qv::LogLevel::Plain)
                 out += e.text + "\n";
+        return out;
+    }
+    /// The warnings and errors of the track-object handlers and pieces alone.
+    std::string TrackProblems() const {
+        std::string out;
+        for (const auto& e : h.log.Entries()) {
+            if (e.level == qv::LogLevel::Plain)
+                continue;
+            for (const char* who :
+                 {"TriggerManager", "CollisionManager", "Teleport", "FlipPlatform", "Pieces/"})
+                if (e.text.find(who) != std::string::npos) {
+                    out += e.text + "\n";
+                    break;
+                }
+        }
         return out;
     }
 
