@@ -23,6 +23,7 @@
 #include "game/core/BasicCoroutineHandler.h"
 #include "game/core/GameInit.h"
 #include "game/core/GameSettingManager.h"
+#include "game/core/LevelComponents.h"
 #include "game/data/ProfileDumper.h"
 #include "game/data/TableDumper.h"
 #include "game/platform/DesktopBridge.h"
@@ -159,6 +160,7 @@ void GameApp::RegisterComponents() {
     qv::RenderComponents::Register();
     // core
     qv::ComponentRegistry::RegisterAll<GameInit, GameSettingManager, BasicCoroutineHandler>();
+    LevelComponents::Register();
     // platform
     qv::ComponentRegistry::Register<Platform>();
     // presentation
