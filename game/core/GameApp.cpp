@@ -26,6 +26,7 @@
 #include "game/core/GameSettingManager.h"
 #include "game/data/ProfileDumper.h"
 #include "game/data/TableDumper.h"
+#include "game/opponents/OpponentComponents.h"
 #include "game/platform/DesktopBridge.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
@@ -169,6 +170,8 @@ void GameApp::RegisterComponents() {
     // racer
     RacerComponents::Register();
     TrackComponents::Register();
+    // opponents
+    OpponentComponents::Register();
 }
 
 }  // namespace quorvex

@@ -14,6 +14,7 @@
 #include "game/core/SeasonManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/opponents/AIManager.h"
 #include "game/platform/FlurryManager.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
@@ -797,9 +798,14 @@ void GameManager::GetTodayBonus() {
 
 // --- the other managers of the scene ------------------------------------------------------------
 
-void GameManager::ClearOpponentChoices() {}
+void GameManager::ClearOpponentChoices() {
+    if (AIManager* ai = AIManager::Instance())
+        ai->ClearAI();
+}
 
 int GameManager::CurrentOpponentLevel() const {
+    if (AIManager* ai = AIManager::Instance())
+        return ai->CurrentAILevel();
     return PlayerPrefsManager::GetCurrentAILevel();
 }
 
