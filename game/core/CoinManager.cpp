@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "game/core/Coin.h"
 #include "game/core/CoinPath.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
-#include "game/data/DataManager.h"
+#include "game/core/SeasonManager.h"
 #include "game/data/LevelData.h"
-#include "game/data/PlayerPrefsManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/ui/IUIGame.h"
 
@@ -43,12 +43,8 @@ std::string CoinManager::SeasonCoinPathName() const {
     if (const GameSettingManager* settings = GameSettingManager::Instance();
         settings && settings->useCustomMap)
         return "BonusCoinPath_" + settings->CustomMapName;
-    const auto list = DataManager::GetLevelDataList();
-    const int season = PlayerPrefsManager::GetCurSeason();
-    if (list && season >= 1 && season - 1 < int(list->size()))
-        if (const auto& row = (*list)[std::size_t(season - 1)]; row && row->mCoinPath)
-            return *row->mCoinPath;
-    return {};
+    const Record<LevelData> row = GameManager::CalSeasonLevelData(SeasonManager::CurrentSeason());
+    return row && row->mCoinPath ? *row->mCoinPath : std::string();
 }
 
 void CoinManager::CreateLevelCoin() {

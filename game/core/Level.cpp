@@ -4,11 +4,14 @@
 
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/Key.h"
+#include "game/core/SeasonManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/LevelData.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/opponents/NavMeshManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/racer/IRaceHost.h"
 #include "game/racer/PlayerController.h"
@@ -24,11 +27,11 @@ GameDefine::GameMode CurrentMode() {
 }
 
 int CurrentSeason() {
-    return PlayerPrefsManager::GetCurSeason();
+    return SeasonManager::CurrentSeason();
 }
 
 int CurrentStage() {
-    return PlayerPrefsManager::GetCurStage();
+    return SeasonManager::CurrentStage();
 }
 
 // Whether stage `t` of season `s` carries a key by the level table: the season's own row while the
@@ -50,6 +53,7 @@ void Level::DescribeFields(qv::FieldTableBuilder<Level>& b) {
     b.Name("Level")
         .Field("startPostion", &Level::startPostion)
         .Field("finishPostion", &Level::finishPostion)
+        .Field("navMesh", &Level::navMesh)
         .Field("keyPoint", &Level::keyPoint)
         .Field("parTime", &Level::parTime);
 }
@@ -62,6 +66,16 @@ void Level::Awake() {
 
 void Level::Start() {
     players.clear();
+    std::vector<PlayerController*> racers;
+    if (const GameManager* manager = GameManager::Instance())
+        racers = manager->GetActivePlayers();
+    for (PlayerController* racer : racers)
+        players.emplace_back(racer);
+    if (NavMeshManager* ranking = navMesh.Get()) {
+        const glm::vec3 finish =
+            finishPostion ? finishPostion->GetTransform().Position() : GetTransform().Position();
+        ranking->InitNavNesh(racers, finish);
+    }
 }
 
 void Level::Update() {
@@ -81,10 +95,15 @@ void Level::OnGameStarted() {
 
 void Level::OnGameFinished(GameDefine::GameMode mode) {
     isGamePlaying = false;
-    (void)mode;
+    if (mode == GameDefine::GameMode::battleRoyale)
+        if (NavMeshManager* ranking = navMesh.Get())
+            ranking->FinishUpdateRanks();
 }
 
-void Level::UpdateRanks() {}
+void Level::UpdateRanks() {
+    if (NavMeshManager* ranking = navMesh.Get())
+        ranking->UpdateRanks();
+}
 
 glm::vec3 Level::GetStartPosition() const {
     if (qv::GameObject* start = startPostion.Get())

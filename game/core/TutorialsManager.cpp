@@ -1,7 +1,9 @@
 #include "game/core/TutorialsManager.h"
 
 #include "engine/app/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/TutorialPoint.h"
 #include "game/data/PlayerPrefsManager.h"
@@ -44,7 +46,13 @@ bool TutorialsManager::CheckShowTutorial() {
 
 void TutorialsManager::StartTutorial() {
     CanTapFlag = false;
+    GameManager* manager = GameManager::Instance();
+    player = manager ? manager->GetPlayer() : nullptr;
     IsShowTutorialFlag = true;
+    if (manager)
+        manager->StartTutorial();
+    else
+        qv::Log::Warning("TutorialsManager: no GameManager; the tutorial race cannot start");
     FlurryManager::TutorialStart();
     if (AudioManager* audio = AudioManager::Instance())
         audio->PlayGameMusic();
@@ -117,6 +125,8 @@ void TutorialsManager::OnTapFun() {
             CanTapFlag = false;
             point->GetGameObject().SetActive(false);
             CurPoint.Reset();
+            if (GameManager* manager = GameManager::Instance())
+                manager->TutorialTapStart();
             IUITutorial::Get().HideInfo();
             FlurryManager::TutorialTapStart();
             break;
