@@ -21,10 +21,13 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/BasicCoroutineHandler.h"
+#include "game/core/FlowComponents.h"
 #include "game/core/GameInit.h"
 #include "game/core/GameSettingManager.h"
+#include "game/core/LevelComponents.h"
 #include "game/data/ProfileDumper.h"
 #include "game/data/TableDumper.h"
+#include "game/opponents/OpponentComponents.h"
 #include "game/platform/DesktopBridge.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
@@ -127,7 +130,8 @@ int GameApp::RunGame(const LaunchOptions& options) {
         const bool paced = !options.frames;
         auto last = std::chrono::steady_clock::now();
         std::int64_t frame = 0;
-        while (exitCode == 0 && !frameBridge.QuitRequested()) {
+        quitRequested = false;
+        while (exitCode == 0 && !frameBridge.QuitRequested() && !quitRequested) {
             if (options.frames && frame >= *options.frames)
                 break;
             auto now = std::chrono::steady_clock::now();
@@ -159,6 +163,8 @@ void GameApp::RegisterComponents() {
     qv::RenderComponents::Register();
     // core
     qv::ComponentRegistry::RegisterAll<GameInit, GameSettingManager, BasicCoroutineHandler>();
+    LevelComponents::Register();
+    FlowComponents::Register();
     // platform
     qv::ComponentRegistry::Register<Platform>();
     // presentation
@@ -166,6 +172,8 @@ void GameApp::RegisterComponents() {
     // racer
     RacerComponents::Register();
     TrackComponents::Register();
+    // opponents
+    OpponentComponents::Register();
 }
 
 }  // namespace quorvex

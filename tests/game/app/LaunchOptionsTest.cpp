@@ -35,8 +35,8 @@ TEST(LaunchOptions, RefusesBadArguments) {
 
 TEST(LaunchOptions, ParsesTheRideTool) {
     std::string err;
-    auto o = LaunchOptions::Parse({"--headless", "--ride", "Prefabs/Tracks/test_wall", "--frames", "300", "--fps",
-                                   "144", "--jitter", "9", "--taps", "0.5,1.25,0", "--trace"},
+    auto o = LaunchOptions::Parse({"--headless", "--ride", "Prefabs/Tracks/test_wall", "--frames", "300",
+                                   "--fps", "144", "--jitter", "9", "--taps", "0.5,1.25,0", "--trace"},
                                   err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->ride, "Prefabs/Tracks/test_wall");
