@@ -116,6 +116,7 @@ class Level:
         level_fields = {
             "startPostion": "Start",
             "finishPostion": "Finish marker",
+            "navMesh": ".",
             "parTime": par,
         }
         if self.key is not None:
@@ -123,7 +124,7 @@ class Level:
         root = {
             "// note": self.note,
             "name": self.name,
-            "components": [{"type": "Level", "fields": level_fields}],
+            "components": [{"type": "Level", "fields": level_fields}, {"type": "NavMeshManager"}],
             "children": self.children,
         }
         return root

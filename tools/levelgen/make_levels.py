@@ -112,24 +112,25 @@ def build_tutorial():
 
     b.add("Start", "Start", (0, 0))
     b.children[-1]["name"] = "Start"
-    point(0.5, 0, "start")
+    # (the tap-to-start stop is the scene's TutorialsManager.StartPoint)
     b.add("Wall", "Back wall", (-16, 0), scale=(2, 30, 1))
     # the climb: a 7-high block with a pillar 5 before it; the jump stop sends the racer into it
     w = 40.0
-    b.add("Wall", "Climb block", (w, 0), scale=(60, 7, 1))
+    top = 7.0
+    e = w + 40
+    b.add("Wall", "Climb block", (w, 0), scale=(e - w, top, 1))
     b.add("Wall", "Climb pillar", (w - 5, 3.6), scale=(1, 6.4, 1))
     point(w - 1.8, 0, "jump")
-    point(w - 2.0, 0, "climbingup", size=(4.0, 9.0, 3.0))
-    b.taps.append({"delay": 0.0, "note": "jump", "x": w - 3.5, "dir": 1, "ymin": -1, "ymax": 0.5})
-    b.taps.append({"delay": 0.0, "note": "climb", "state": M.CLIMB, "ymin": -1, "ymax": 7.5,
-                   "repeat": {"ymin": 6.8, "ymax": 40, "state": ["OnGround"]}})
-    # double jump on the block's top
-    d = w + 34
-    b.add("Wall", "Tall block", (d, 7), scale=(4, 3, 1))
-    point(d - 5.3, 7, "doublejump")
-    b.taps.append({"delay": 0.0, "note": "double jump 1", "x": d - 7.0, "dir": 1, "ymin": 6.5, "ymax": 8})
-    b.taps.append({"delay": 0.45, "note": "double jump 2", "ymin": 7.2, "ymax": 40})
-    end = w + 60
+    point(w - 1.6, 0, "climbingup", size=(4.0, 9.0, 3.0))
+    b.taps.append({"delay": 0.0, "note": "jump", "x": w - 3.5, "dir": 1, "ymin": -1, "ymax": 0.5, "state": ["OnGround"]})
+    b.taps.append({"delay": 0.0, "note": "climb", "state": M.CLIMB, "ymin": -1, "ymax": top + 0.5,
+                   "repeat": {"ymin": top - 0.2, "ymax": 40, "state": ["OnGround"]}})
+    # the double jump: ride off the block's end, the stop in the air, the extra jump clears a
+    # 3-high wall that the fall alone would hit
+    point(e + 1.5, 0, "doublejump", size=(1.0, 4.0, 4.5))
+    b.add("Wall", "Low wall", (e + 9, 0), scale=(2, 3, 1))
+    b.taps.append({"delay": 0.0, "note": "double jump", "x": e + 0.3, "dir": 1, "ymin": 4, "ymax": 9, "state": ["OnAir"]})
+    end = e + 24
     point(end + 10, 0, "Finish")
     b.add("FinishLine", "Finish line", (end + 14, 0))
     b.children.append({"name": "Finish marker", "transform": {"position": [end + 14, 0, 0]}})

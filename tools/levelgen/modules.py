@@ -31,6 +31,7 @@ def lap_end(b):
     # one ground piece under the whole lap: seams bump
     b.children.insert(0, {"template": "Prefabs/Pieces/Ground", "name": "Ground",
                           "transform": {"position": [RETURN_X - 14, 0, 0], "scale": [round(b.x - RETURN_X + 14, 3), 1, 1]}})
+    b.kinds.add("Teleport")
 
 
 def run(b, length):
@@ -42,7 +43,7 @@ def jump(b, h=1.5, length=3.0, approach=10.0, after=6.0, key=False):
     e = approach
     b.block(e, e + length, b.y, b.y + h)
     b.hint(e - 5.5)
-    b.tap(e - 6.0, note="jump")
+    b.tap(e - 6.0, note="jump", state="OnGround")
     if key:
         b.key = (b.wx(e + length / 2), b.y + h + 1.6)
         b.children.append({"template": "Prefabs/Pieces/KeyPoint", "name": "Key point",
@@ -56,7 +57,7 @@ def double_jump(b, h=3.0, length=4.0, approach=10.0, after=6.0):
     e = approach
     b.block(e, e + length, b.y, b.y + h)
     b.hint(e - 6.4, flags={"isDoubleJump": True})
-    b.tap(e - 7.0, note="double jump 1")
+    b.tap(e - 7.0, note="double jump 1", state="OnGround")
     b.tap(delay=0.45, note="double jump 2", ymin=b.y + 0.2)
     b.go(e + length + after)
     b.kinds.add("DoubleJump")
@@ -69,7 +70,7 @@ def ladder(b, approach=8.0):
     b.add("Ladder", "Ladder", (b.wx(a), b.y + 7.5), rot=rot)
     b.block(a + 1, a + 11, b.y, b.y + 2.0, name="Under ladder")
     b.hint(a - 1.0)
-    b.tap(a - 2.9, note="ladder catch")
+    b.tap(a - 2.9, note="ladder catch", state="OnGround")
     b.go(a + 18)
     b.kinds.add("Ladder")
 
@@ -81,7 +82,7 @@ def rope(b, approach=8.0):
     b.marker(a - 14, 1)
     b.add("Rope", "Rope", (b.wx(a), b.y + 14))
     b.hint(a - 3.0)
-    b.tap(a - 4.1, note="rope catch")
+    b.tap(a - 4.1, note="rope catch", state="OnGround")
     b.block(a + 6, a + 30, b.y, b.y + 5, name="Rope ledge")
     b.go(a + 38)
     b.kinds.add("Rope")
@@ -94,7 +95,8 @@ def swing(b, approach=10.0):
     b.marker(p - 16, 1)
     b.add("Swing", "Swing", (b.wx(p), b.y + 13))
     b.hint(p - 6.0)
-    b.tap(p - 7.1, note="swing catch")
+    b.tap(p - 7.1, note="swing catch", state="OnGround")
+    b.taps[-1]["verify"] = {"state": ["OnSwing"], "within": 1.5}
     b.tap(state="OnSwing", delay=0.55, note="swing release")
     b.hint(p + 1.5, y=b.y + 3.0, flags={"isSwing": True}, size=(3, 4))
     b.block(p + 4, p + 6, b.y, b.y + 3.5, name="Swing wall")
@@ -233,7 +235,7 @@ def chimney(b, height=7.0, length=40.0, approach=8.0):
     b.add("OpponentHint", "Hint climb", (b.wx(w - 2.5), b.y),
           components=[{"type": "TriggerInfo", "fields": {"isClimbingUp": True}}],
           overrides={"/BoxCollider": {"center": [0, (height + 1) / 2, 0], "size": [3.0, height + 1, 4.0]}})
-    b.tap(w - 3.5, note="climb jump", ymax=b.y + 0.5)
+    b.tap(w - 3.5, note="climb jump", state="OnGround", ymax=b.y + 0.5)
     b.taps.append({"delay": 0.0, "note": "climb", "state": CLIMB, "ymin": b.y - 1, "ymax": b.y + height + 0.5,
                    "repeat": {"ymin": b.y + height - 0.2, "ymax": b.y + height + 30, "state": ["OnGround"]}})
     b.go(w + length + 6)

@@ -69,15 +69,22 @@ def solve(resource, conds, laps=2, horizon=40.0, verbose=False):
             hit = None
             stop = False
             gap = 0.27 if "repeat" in c else 0.03  # a wall jump needs 0.25 s since the last jump
+            ground_since = None
             for f in frames:
                 if f.get("final"):
                     continue
+                if f["state"] == "OnGround":
+                    ground_since = f["time"] if ground_since is None else ground_since
+                else:
+                    ground_since = None
+                # a tap in the first frames after a landing can be taken as the extra jump
+                settled = ground_since is not None and f["time"] - ground_since >= 0.15
                 if f["time"] <= t_last + gap:
                     continue
                 if "repeat" in c and meets(dict(c["repeat"], delay=0), f, lap):
                     stop = True
                     break
-                if meets(c, f, lap):
+                if meets(c, f, lap) and (c.get("state") != ["OnGround"] or settled):
                     hit = f
                     break
             if stop:
@@ -89,6 +96,21 @@ def solve(resource, conds, laps=2, horizon=40.0, verbose=False):
                 raise RuntimeError(f"{resource}: lap {lap + 1} tap {i} ({c.get('note')}, {c}) never met; last {last['time']} "
                                    f"{last['state']} {last['position']}\n  tail {tail}")
             t = round(hit["time"] + c["delay"], 3)
+            if "verify" in c:
+                # a catch that depends on a moving obstacle's phase: try later taps until it holds
+                v = c["verify"]
+                ok = False
+                for extra in [0.0] + [sgn * k * 0.04 for k in range(1, 13) for sgn in (1, -1)]:
+                    tt = round(hit["time"] + c["delay"] + extra, 3)
+                    if tt <= t_last + 0.03:
+                        continue
+                    fr2, _ = ride(resource, taps + [tt], (tt + v["within"] + 1) * 60)
+                    if any((not f.get("final")) and tt < f["time"] <= tt + v["within"] and f["state"] in v["state"] for f in fr2):
+                        t = tt
+                        ok = True
+                        break
+                if not ok:
+                    raise RuntimeError(f"{resource}: lap {lap + 1} tap {i} ({c.get('note')}) never catches")
             if verbose:
                 print(f"  lap {lap + 1} tap {i:2d} {c.get('note', ''):24s} at {t:7.3f}  x={hit['position'][0]:.1f} y={hit['position'][1]:.1f} {hit['state']}")
             taps.append(t)
