@@ -245,7 +245,8 @@ qv::Routine AutoPlay::AnswerResult(int rank) {
     const double waitStart = qv::Time::GameTime();
     auto decided = qv::Until{[waitStart] {
         GameManager* gm = GameManager::Instance();
-        return !gm || gm->GetLivePlayerCount() == 0 || qv::Time::GameTime() - waitStart >= MaxResultWaitSeconds;
+        return !gm || gm->GetLivePlayerCount() == 0 ||
+               qv::Time::GameTime() - waitStart >= MaxResultWaitSeconds;
     }};
     co_await decided;
     raceRunning = false;

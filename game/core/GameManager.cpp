@@ -111,7 +111,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    lapToken = PlayerController::LapFinishedEvent.Subscribe([this](PlayerController* p) { OnPlayerFinished(p); });
+    lapToken =
+        PlayerController::LapFinishedEvent.Subscribe([this](PlayerController* p) { OnPlayerFinished(p); });
     interstitialToken = Platform::InterstitialFinishedEvent.Subscribe([this] { InterstitialDisplayed(); });
     CheckSeasonState();
 }
@@ -260,12 +261,14 @@ void GameManager::CreateLevel() {
     currentLevel.Reset();
 
     const std::string path = LevelPathForRace();
-    qv::GameObject* root = path.empty() ? nullptr : qv::TemplateLoader::Instantiate(GetGameObject().GetWorld(), path);
+    qv::GameObject* root =
+        path.empty() ? nullptr : qv::TemplateLoader::Instantiate(GetGameObject().GetWorld(), path);
     if (root) {
         levelObject = root;
         AttachLevel(*root);
     } else if (!path.empty()) {
-        qv::Log::Error("Level template '" + qv::Log::Printable(path) + "' did not load; the race has no level");
+        qv::Log::Error("Level template '" + qv::Log::Printable(path) +
+                       "' did not load; the race has no level");
     }
     if (curGameMode != GameMode::tutorial)
         InitLevelKey();
@@ -770,8 +773,9 @@ bool GameManager::CheckShowBoxReward() const {
 
 bool GameManager::CheckShowChestRoom() {
     auto list = DataManager::GetSkinRewardDataList();
-    const int index = ReaimTarget(list, PlayerPrefsManager::GetTargetSkinIndex(),
-                                  [](const std::string& id) { return PlayerPrefsManager::GetCharacterState(id); });
+    const int index = ReaimTarget(list, PlayerPrefsManager::GetTargetSkinIndex(), [](const std::string& id) {
+        return PlayerPrefsManager::GetCharacterState(id);
+    });
     PlayerPrefsManager::SetTargetSkinIndex(index);
     return PlayerPrefsManager::GetKeyNum() > 2;
 }
@@ -786,7 +790,8 @@ bool GameManager::CheckShowRewardProgress() {
 }
 
 bool GameManager::CheckBonusShow() const {
-    if (!GamePlayedFlag || PlayerPrefsManager::IsFinishBouns() || PlayerPrefsManager::GetBonusFirstCheck() == 1)
+    if (!GamePlayedFlag || PlayerPrefsManager::IsFinishBouns() ||
+        PlayerPrefsManager::GetBonusFirstCheck() == 1)
         return false;
     return PlayerPrefsManager::GetBounsDay() != PlayerPrefsManager::TodayDayNumber();
 }

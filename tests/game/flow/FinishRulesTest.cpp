@@ -78,18 +78,35 @@ INSTANTIATE_TEST_SUITE_P(
         // Two racers complete lap 1 before the human: the human is out at once with rank 3, on lap 1.
         // The opponents race on; the one behind on lap 2 is out and the last one wins.
         LapCase{"HumanLastAfterLapOne", Mode::battleRoyale, false, {A, B}, {H}, {3, 0, 0}, {H}, 3, 0},
-        LapCase{"OpponentsRaceOnBehindTheResult", Mode::battleRoyale, false, {A, B, A}, {H, B, A}, {3, 1, 2},
-                {H, B}, 3, 2},
+        LapCase{"OpponentsRaceOnBehindTheResult",
+                Mode::battleRoyale,
+                false,
+                {A, B, A},
+                {H, B, A},
+                {3, 1, 2},
+                {H, B},
+                3,
+                2},
         // The first racer of a lap changes nothing; the second eliminates the third.
         LapCase{"FirstOfLapChangesNothing", Mode::battleRoyale, false, {H}, {}, {}, {}, 0, 0},
-        LapCase{"SecondOfLapOneEliminatesThird", Mode::battleRoyale, false, {H, B}, {A}, {0, 3, 0}, {A}, 0, 0},
+        LapCase{
+            "SecondOfLapOneEliminatesThird", Mode::battleRoyale, false, {H, B}, {A}, {0, 3, 0}, {A}, 0, 0},
         // Final lap: the human first wins, the opponent still behind is out with rank 2.
-        LapCase{"HumanWinsFinalLap", Mode::battleRoyale, false, {H, A, H}, {B, A, H}, {1, 2, 3}, {A, B}, 1, 0},
+        LapCase{
+            "HumanWinsFinalLap", Mode::battleRoyale, false, {H, A, H}, {B, A, H}, {1, 2, 3}, {A, B}, 1, 0},
         // Final lap: the opponent first: the human is out with rank 2, the opponent wins.
-        LapCase{"OpponentWinsFinalLap", Mode::battleRoyale, false, {H, A, A}, {B, H, A}, {2, 1, 3}, {H, B}, 2, 0},
+        LapCase{
+            "OpponentWinsFinalLap", Mode::battleRoyale, false, {H, A, A}, {B, H, A}, {2, 1, 3}, {H, B}, 2, 0},
         // The winner reported twice is listed once.
-        LapCase{"RepeatedReportListedOnce", Mode::battleRoyale, false, {H, A, A, A}, {B, H, A}, {2, 0, 3},
-                {H, A, B}, 2, 1},
+        LapCase{"RepeatedReportListedOnce",
+                Mode::battleRoyale,
+                false,
+                {H, A, A, A},
+                {B, H, A},
+                {2, 0, 3},
+                {H, A, B},
+                2,
+                1},
         // One racer, one lap: the human's only lap wins.
         LapCase{"OnePlayerOneLap", Mode::battleRoyale, true, {H}, {H}, {1, 0, 0}, {}, 1, 0},
         // Bonus race: the human alone; completing the lap wins with rank 1.

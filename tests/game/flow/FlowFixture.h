@@ -46,8 +46,9 @@ class FlowFixture : public ::testing::Test {
         AutoPlay::Reset();
         GameApp::RegisterComponents();
         PlayerController::LapFinishedEvent.Clear();
-        finishToken = GameManager::GameFinishedEvent.Subscribe(
-            [this](GameDefine::GameMode mode, int rank) { finishes.push_back({mode, rank}); });
+        finishToken = GameManager::GameFinishedEvent.Subscribe([this](GameDefine::GameMode mode, int rank) {
+            finishes.push_back({mode, rank});
+        });
         startToken = GameManager::GameStartedEvent.Subscribe([this](Level*) { ++starts; });
     }
     void TearDown() override {
