@@ -31,6 +31,9 @@
 #include "game/platform/DesktopBridge.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/GameView.h"
+#include "game/presentation/PresentationComponents.h"
+#include "game/presentation/PreviewRace.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RideTool.h"
 #include "game/racer/TrackComponents.h"
@@ -93,6 +96,8 @@ int GameApp::Main(int argc, char** argv) {
 
 int GameApp::RunGame(const LaunchOptions& options) {
     RegisterComponents();
+    if (options.track)
+        PreviewRace::Request(*options.track);
     qv::Random::InitState(options.seed
                               ? *options.seed
                               : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -108,6 +113,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
 
     qv::AppConfig config;
     config.headless = options.headless;
+    GameView::PrepareDisplay(config, options.screenshot.has_value());
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
     // Headless runs mix nothing: a seeded run must not depend on a sound card. The clips are made
@@ -121,11 +127,15 @@ int GameApp::RunGame(const LaunchOptions& options) {
         qv::World world;
         qv::PhysicsWorld physics(world);  // lives inside the world's lifetime: made after it, gone before it
         qv::AppFrameBridge frameBridge(world, *backend);
+        GameView view(world, *backend, frameBridge,
+                      {options.dev, options.screenshot, options.frames ? *options.frames : 1});
         if (!qv::SceneLoader::LoadScene(world, "Scenes/Loading", 0))
             exitCode = 1;
 
         // Headless frames have a fixed length so that a seed replays the same run; windowed frames
         // take the wall clock. Without --frames, frames are paced to real time at 60 per second.
+        // A screenshot run has fixed frames too: frame N is then the same moment of the game.
+        const bool fixedFrames = headless || options.screenshot.has_value();
         const double fixedFrame = 1.0 / 60.0;
         const bool paced = !options.frames;
         auto last = std::chrono::steady_clock::now();
@@ -137,7 +147,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
             auto now = std::chrono::steady_clock::now();
             double wall = std::chrono::duration<double>(now - last).count();
             last = now;
-            world.RunFrame(headless ? fixedFrame : wall);
+            world.RunFrame(fixedFrames ? fixedFrame : wall);
             ++frame;
             if (paced) {
                 auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -169,6 +179,7 @@ void GameApp::RegisterComponents() {
     qv::ComponentRegistry::Register<Platform>();
     // presentation
     qv::ComponentRegistry::Register<AudioManager>();
+    PresentationComponents::Register();
     // racer
     RacerComponents::Register();
     TrackComponents::Register();
