@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/core/CoinManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
@@ -222,7 +223,14 @@ void AutoPlay::OnGameFinished(GameDefine::GameMode mode, int rank) {
         ShowMenu();
         return;
     }
-    if (!gm->IsInBonusMode()) {
+    coinsCollected = 0;
+    if (gm->IsInBonusMode()) {
+        // The bonus result credits the coins collected on the track.
+        if (CoinManager* coins = CoinManager::Instance())
+            coinsCollected = coins->GetEatCoinCount();
+        if (coinsCollected > 0)
+            PlayerPrefsManager::AddCoin(coinsCollected, true);
+    } else {
         FlurryManager::OnRaceEnd(mode, false, rank, gm->currentAILevel);
         if (rank == 1 && mode == GameDefine::GameMode::battleRoyale) {
             // The reward screens in the screen manager's order; each is asked when the one before
@@ -357,7 +365,7 @@ void AutoPlay::WriteRace(int rank) {
     }
     line += "], \"raceTime\": ";
     AppendTime(line, raceEndTime);
-    line += ", \"coins\": " + std::to_string(0);
+    line += ", \"coins\": " + std::to_string(coinsCollected);
     line += ", \"keys\": " + std::to_string(std::max(0, PlayerPrefsManager::GetKeyNum() - keysBefore));
     line += ", \"aiLevelBefore\": " + std::to_string(aiLevelBefore);
     line += ", \"aiLevelAfter\": " + std::to_string(PlayerPrefsManager::GetCurrentAILevel());

@@ -111,6 +111,7 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     int raceSeason = 1, raceStage = 0;
     int aiLevelBefore = 0;
     int keysBefore = 0;
+    int coinsCollected = 0;
     int racesPlayed = 0, wins = 0;
     std::vector<std::string> rewards;
     std::vector<RacerResult> results;

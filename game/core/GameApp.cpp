@@ -26,12 +26,16 @@
 #include "game/core/FlowComponents.h"
 #include "game/core/GameInit.h"
 #include "game/core/GameSettingManager.h"
+#include "game/core/LevelComponents.h"
 #include "game/data/ProfileDumper.h"
 #include "game/data/TableDumper.h"
 #include "game/opponents/OpponentComponents.h"
 #include "game/platform/DesktopBridge.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/GameView.h"
+#include "game/presentation/PresentationComponents.h"
+#include "game/presentation/PreviewRace.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RideTool.h"
 #include "game/racer/TrackComponents.h"
@@ -121,6 +125,8 @@ int GameApp::RunGame(const LaunchOptions& options) {
         }
         AutoPlay::Configure(play);
     }
+    if (options.track)
+        PreviewRace::Request(*options.track);
     qv::Random::InitState(options.seed
                               ? *options.seed
                               : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -136,6 +142,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
 
     qv::AppConfig config;
     config.headless = options.headless;
+    GameView::PrepareDisplay(config, options.screenshot.has_value());
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
     // Headless runs mix nothing: a seeded run must not depend on a sound card. The clips are made
@@ -149,11 +156,15 @@ int GameApp::RunGame(const LaunchOptions& options) {
         qv::World world;
         qv::PhysicsWorld physics(world);  // lives inside the world's lifetime: made after it, gone before it
         qv::AppFrameBridge frameBridge(world, *backend);
+        GameView view(world, *backend, frameBridge,
+                      {options.dev, options.screenshot, options.frames ? *options.frames : 1});
         if (!qv::SceneLoader::LoadScene(world, "Scenes/Loading", 0))
             exitCode = 1;
 
         // Headless frames have a fixed length so that a seed replays the same run; windowed frames
         // take the wall clock. Without --frames, frames are paced to real time at 60 per second.
+        // A screenshot run has fixed frames too: frame N is then the same moment of the game.
+        const bool fixedFrames = headless || options.screenshot.has_value();
         const double fixedFrame = 1.0 / 60.0;
         // A headless autoplay run plays as fast as it can.
         const bool paced = !options.frames && !(headless && options.autoplay);
@@ -166,7 +177,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
             auto now = std::chrono::steady_clock::now();
             double wall = std::chrono::duration<double>(now - last).count();
             last = now;
-            world.RunFrame(headless ? fixedFrame : wall);
+            world.RunFrame(fixedFrames ? fixedFrame : wall);
             ++frame;
             if (paced) {
                 auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -192,11 +203,13 @@ void GameApp::RegisterComponents() {
     qv::RenderComponents::Register();
     // core
     qv::ComponentRegistry::RegisterAll<GameInit, GameSettingManager, BasicCoroutineHandler>();
+    LevelComponents::Register();
     FlowComponents::Register();
     // platform
     qv::ComponentRegistry::Register<Platform>();
     // presentation
     qv::ComponentRegistry::Register<AudioManager>();
+    PresentationComponents::Register();
     // racer
     RacerComponents::Register();
     TrackComponents::Register();

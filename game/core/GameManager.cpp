@@ -9,21 +9,27 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/CoinManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameSettingManager.h"
+#include "game/core/Level.h"
 #include "game/core/SeasonManager.h"
+#include "game/core/TutorialsManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/opponents/AIManager.h"
 #include "game/platform/FlurryManager.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/StartMarker.h"
 #include "game/ui/IUIBlack.h"
 #include "game/ui/IUIGame.h"
 #include "game/ui/IUIManager.h"
 #include "game/ui/IUIResult.h"
+#include "game/ui/IUITutorial.h"
 
 namespace quorvex {
 
@@ -225,7 +231,7 @@ void GameManager::SetActivePlayers() {
         p->GetGameObject().SetActive(active);
         if (active) {
             p->SetActivePlayer();
-            if (testAI)
+            if (testAI || i == 0)
                 FollowWithCamera(p);
         } else {
             p->DeActivePlayer();
@@ -628,19 +634,6 @@ bool GameManager::ShouldGoBonusMode() const {
     return HaveBonusLevel(season) && SeasonManager::CurrentStage() == GetSubLevelCount(season);
 }
 
-glm::vec3 GameManager::GetStartDirection(const Level* level) const {
-    (void)level;
-    if (const StartMarker* marker = FindStartMarker())
-        return marker->GetStartDirection();
-    return {1.0f, 0.0f, 0.0f};
-}
-
-glm::vec3 GameManager::GetStartPosition() const {
-    if (const StartMarker* marker = FindStartMarker())
-        return marker->GetStartPosition();
-    return glm::vec3(0.0f);
-}
-
 // --- between races -----------------------------------------------------------------------------
 
 float GameManager::RealTimeNow() {
@@ -815,40 +808,112 @@ int GameManager::CurrentOpponentLevel() const {
 }
 
 void GameManager::AttachLevel(qv::GameObject& root) {
-    (void)root;
+    currentLevel = root.GetComponent<Level>();
+    if (!currentLevel)
+        qv::Log::Warning(
+            "Level template '" + root.Name() +
+            "' has no Level component: the racers start at its start marker, without key or ranking");
 }
 
 const StartMarker* GameManager::FindStartMarker() const {
+    if (Level* level = currentLevel.Get())
+        if (qv::GameObject* start = level->startPostion.Get())
+            if (const StartMarker* marker = start->GetComponent<StartMarker>())
+                return marker;
     if (qv::GameObject* level = levelObject.Get())
         return StartMarker::Find(*level);
     return nullptr;
 }
 
-void GameManager::InitLevelKey() {}
+glm::vec3 GameManager::GetStartDirection(const Level* level) const {
+    const Level* l = level ? level : currentLevel.Get();
+    if (l && l->startPostion && !l->startPostion->GetComponent<StartMarker>()) {
+        // A start object without the marker component: its forward, in the riding plane.
+        glm::vec3 f = l->startPostion->GetTransform().Forward();
+        f.z = 0.0f;
+        return glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+    if (const StartMarker* marker = FindStartMarker())
+        return marker->GetStartDirection();
+    return {1.0f, 0.0f, 0.0f};
+}
 
-void GameManager::ShowKey() {}
+glm::vec3 GameManager::GetStartPosition() const {
+    if (Level* level = currentLevel.Get())
+        return level->GetStartPosition();
+    if (const StartMarker* marker = FindStartMarker())
+        return marker->GetStartPosition();
+    return glm::vec3(0.0f);
+}
+
+void GameManager::InitLevelKey() {
+    Level* level = currentLevel.Get();
+    if (level && level->CheckShowKey()) {
+        level->ShowKey(false);
+    } else if (ParticleManager* particles = ParticleManager::Instance()) {
+        particles->HideKeyEffect();
+    }
+}
+
+void GameManager::ShowKey() {
+    if (Level* level = currentLevel.Get())
+        level->ShowKey(true);
+}
 
 void GameManager::EatKey(PlayerController& playercon, Key* key) {
-    (void)playercon;
-    (void)key;
+    if (Level* level = currentLevel.Get())
+        level->EatKey(playercon, key);
 }
 
-void GameManager::ShowTutorialScenery() {}
-void GameManager::ShowTutorialTapStart() {}
-void GameManager::FinishTutorialLevel() {}
-void GameManager::LayOutBonusCoins() {}
-void GameManager::ClearTrackCoins() {}
+void GameManager::ShowTutorialScenery() {
+    if (CameraController* camera = CameraController::Instance())
+        camera->SetCamClearFlags(true);
+    IUITutorial::Get().ShowUI();
+}
+
+void GameManager::ShowTutorialTapStart() {
+    if (TutorialsManager* tutorial = TutorialsManager::Instance())
+        tutorial->ShowTapStart();
+}
+
+void GameManager::FinishTutorialLevel() {
+    if (TutorialsManager* tutorial = TutorialsManager::Instance())
+        tutorial->FinishLevelTutorial();
+}
+
+void GameManager::LayOutBonusCoins() {
+    if (CoinManager* coins = CoinManager::Instance())
+        coins->CreateLevelCoin();
+}
+
+void GameManager::ClearTrackCoins() {
+    if (CoinManager* coins = CoinManager::Instance())
+        coins->ClearCoin();
+}
+
 void GameManager::FollowWithCamera(PlayerController* player) {
-    (void)player;
+    if (CameraController* camera = CameraController::Instance())
+        camera->SetPlayer(player);
 }
-void GameManager::PlaceCamera() {}
-void GameManager::StartCameraIntro() {}
+
+void GameManager::PlaceCamera() {
+    if (CameraController* camera = CameraController::Instance())
+        camera->SetCamera();
+}
+
+void GameManager::StartCameraIntro() {
+    if (CameraController* camera = CameraController::Instance())
+        camera->AnimateCamera();
+}
+
 void GameManager::StartWinCamera(PlayerController& player, float xOffset) {
-    (void)player;
-    (void)xOffset;
+    if (CameraController* camera = CameraController::Instance())
+        camera->WinCam(&player, xOffset);
 }
+
 void GameManager::ShowSuccessEffect(PlayerController& player) {
-    (void)player;
+    if (ParticleManager* particles = ParticleManager::Instance())
+        particles->ShowSuccessFx(currentLevel.Get(), &player);
 }
 
 }  // namespace quorvex

@@ -29,6 +29,8 @@ class IUIGame {
     virtual void ShowGetKey(int keyNum) { (void)keyNum; }
     /// The flying key arrived in the panel (UIGame.AddKey).
     virtual void AddKey() {}
+    /// Adds `value` to the bonus race's coin counter (UIGame.UpdateCoin), one per coin collected.
+    virtual void UpdateCoin(int value) { (void)value; }
     /// The panel slot the flying key heads for (UIGame.GetTargetKey); null without a HUD.
     virtual qv::Transform* GetTargetKey() { return nullptr; }
 
