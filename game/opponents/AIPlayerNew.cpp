@@ -134,7 +134,9 @@ float AIPlayerNew::GetMinimumNormalJumpDelay() const {
 void AIPlayerNew::OnTriggerEnterFun(qv::Collider& other) {
     isPerfectClimbingUp = false;
     lastEnteredTriggerGo = &other.GetGameObject();
-    TriggerInfo* info = other.GetGameObject().GetComponent<TriggerInfo>();
+    // The piece carries one TriggerInfo; a level that added its own beside it means its own.
+    const std::vector<TriggerInfo*> infos = other.GetGameObject().GetComponents<TriggerInfo>();
+    TriggerInfo* info = infos.empty() ? nullptr : infos.back();
     if (!info) {
         reactionFreezeTime = 0.0f;
         onUpdate = true;
