@@ -11,6 +11,10 @@
 namespace quorvex {
 namespace {
 
+// Sums of frame times land a hair short of a whole duration; without slack a 0.5 s step at 60 fps
+// would take 31 frames.
+constexpr float TimeSlack = 1e-5f;
+
 float InOutSine(float t) {
     return -(std::cos(3.14159265358979f * t) - 1.0f) * 0.5f;
 }
@@ -66,14 +70,14 @@ qv::Routine Key::Fly(glm::vec3 target) {
     const glm::vec3 top = risen + glm::vec3(0.0f, RiseHeight, 0.0f);
     t.SetLocalPosition(risen);
     t.SetLocalScale(glm::vec3(StartScale));
-    for (float e = 0.0f; e < RiseTime;) {
+    for (float e = 0.0f; e < RiseTime - TimeSlack;) {
         co_await qv::NextFrame{};
         e += qv::Time::DeltaTime();
         const float k = OutCubic(std::min(e / RiseTime, 1.0f));
         t.SetLocalPosition(risen + (top - risen) * k);
         t.SetLocalScale(glm::vec3(StartScale + (1.0f - StartScale) * k));
     }
-    for (float e = 0.0f; e < FlyTime;) {
+    for (float e = 0.0f; e < FlyTime - TimeSlack;) {
         co_await qv::NextFrame{};
         e += qv::Time::DeltaTime();
         const float k = std::min(e / FlyTime, 1.0f);
