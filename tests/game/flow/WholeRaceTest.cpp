@@ -42,7 +42,9 @@ class WholeRaceTest : public FlowFixture {
         physics.reset();
         world.reset();
         LoadGame();
-        auto* play = world->Find("Managers/AutoPlay") ? world->Find("Managers/AutoPlay")->GetComponent<AutoPlay>() : nullptr;
+        auto* play = world->Find("Managers/AutoPlay")
+                         ? world->Find("Managers/AutoPlay")->GetComponent<AutoPlay>()
+                         : nullptr;
         EXPECT_NE(play, nullptr);
         if (!play)
             return {};
@@ -67,8 +69,9 @@ TEST_F(WholeRaceTest, RacesOnALoopAdvanceTheProgressAndRepeatForTheSameSeed) {
         EXPECT_NE(lines[std::size_t(i)].find("\"rank\": 2, \"outAt\": "), std::string::npos);
         EXPECT_NE(lines[std::size_t(i)].find("\"rank\": 3, \"outAt\": "), std::string::npos);
     }
-    EXPECT_EQ(lines[3], "{\"summary\": true, \"races\": 3, \"wins\": 3, \"losses\": 0, \"season\": 3, \"stage\": 0, "
-                        "\"aiLevel\": 45, \"keys\": 0, \"coins\": 0}");
+    EXPECT_EQ(lines[3],
+              "{\"summary\": true, \"races\": 3, \"wins\": 3, \"losses\": 0, \"season\": 3, \"stage\": 0, "
+              "\"aiLevel\": 45, \"keys\": 0, \"coins\": 0}");
     EXPECT_EQ(SeasonManager::CurrentSeason(), 3);
     EXPECT_EQ(PlayerPrefsManager::GetCurrentAILevel(), 45) << "+5 for every win";
     EXPECT_EQ(PlayerPrefsManager::GetFlurryMaxLevel(), 21) << "the last stage reported as played";
@@ -78,7 +81,8 @@ TEST_F(WholeRaceTest, RacesOnALoopAdvanceTheProgressAndRepeatForTheSameSeed) {
 
 TEST_F(WholeRaceTest, ALossOnALaterStageWithoutAVideoLeavesToTheMenuOneStageBack) {
     // The human rides slower than the opponents, so it is behind at every lap.
-    qv::EventToken slow = GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
+    qv::EventToken slow =
+        GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
     qv::KeyValueStore::Main().Close();
     PlayerPrefsManager::ResetCachesForTests();
     SeasonManager::SetCurrentSeason(2);
@@ -87,7 +91,8 @@ TEST_F(WholeRaceTest, ALossOnALaterStageWithoutAVideoLeavesToTheMenuOneStageBack
     const std::vector<std::string> lines = Lines(Play(2, 3, "Prefabs/Tracks/test_loop", false));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("\"season\": 2, \"stage\": 1"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("{\"name\": \"Player\", \"human\": true, \"rank\": 3, \"outAt\": "), std::string::npos)
+    EXPECT_NE(lines[0].find("{\"name\": \"Player\", \"human\": true, \"rank\": 3, \"outAt\": "),
+              std::string::npos)
         << lines[0];
     EXPECT_NE(lines[0].find("\"outcome\": \"Failed\""), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("\"aiLevelBefore\": 30, \"aiLevelAfter\": 25"), std::string::npos) << lines[0];
