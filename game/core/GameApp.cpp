@@ -11,6 +11,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/AutoPlay.h"
 #include "game/core/BasicCoroutineHandler.h"
 #include "game/core/FlowComponents.h"
 #include "game/core/GameInit.h"
@@ -62,6 +64,16 @@ int RunRide(const LaunchOptions& options) {
     return RideTool::RunCommandLine(ride, options.trace, std::cout);
 }
 
+// The level template --race names: a resource path as given, else a level, else a test track.
+std::optional<std::string> RaceLevelPath(const std::string& name) {
+    if (name.find('/') != std::string::npos)
+        return qv::TemplateLoader::Exists(name) ? std::optional<std::string>(name) : std::nullopt;
+    for (const char* folder : {"Prefabs/Levels/", "Prefabs/Tracks/"})
+        if (qv::TemplateLoader::Exists(std::string(folder) + name))
+            return std::string(folder) + name;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int GameApp::Main(int argc, char** argv) {
@@ -96,6 +108,23 @@ int GameApp::Main(int argc, char** argv) {
 
 int GameApp::RunGame(const LaunchOptions& options) {
     RegisterComponents();
+    AutoPlay::Reset();
+    if (options.autoplay || options.race) {
+        AutoPlay::Options play;
+        play.autoplay = options.autoplay;
+        play.races = options.races;
+        play.skill = options.skill;
+        play.out = &std::cout;
+        if (options.race) {
+            std::optional<std::string> path = RaceLevelPath(*options.race);
+            if (!path) {
+                std::cerr << "quorvex: no level or track '" << qv::Log::Printable(*options.race) << "'\n";
+                return 2;
+            }
+            play.levelPath = *path;
+        }
+        AutoPlay::Configure(play);
+    }
     if (options.track)
         PreviewRace::Request(*options.track);
     qv::Random::InitState(options.seed
@@ -137,7 +166,8 @@ int GameApp::RunGame(const LaunchOptions& options) {
         // A screenshot run has fixed frames too: frame N is then the same moment of the game.
         const bool fixedFrames = headless || options.screenshot.has_value();
         const double fixedFrame = 1.0 / 60.0;
-        const bool paced = !options.frames;
+        // A headless autoplay run plays as fast as it can.
+        const bool paced = !options.frames && !(headless && options.autoplay);
         auto last = std::chrono::steady_clock::now();
         std::int64_t frame = 0;
         quitRequested = false;

@@ -9,21 +9,27 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/CoinManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameSettingManager.h"
+#include "game/core/Level.h"
 #include "game/core/SeasonManager.h"
+#include "game/core/TutorialsManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/opponents/AIManager.h"
 #include "game/platform/FlurryManager.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/StartMarker.h"
 #include "game/ui/IUIBlack.h"
 #include "game/ui/IUIGame.h"
 #include "game/ui/IUIManager.h"
 #include "game/ui/IUIResult.h"
+#include "game/ui/IUITutorial.h"
 
 namespace quorvex {
 
@@ -111,7 +117,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    lapToken = PlayerController::LapFinishedEvent.Subscribe([this](PlayerController* p) { OnPlayerFinished(p); });
+    lapToken =
+        PlayerController::LapFinishedEvent.Subscribe([this](PlayerController* p) { OnPlayerFinished(p); });
     interstitialToken = Platform::InterstitialFinishedEvent.Subscribe([this] { InterstitialDisplayed(); });
     CheckSeasonState();
 }
@@ -224,7 +231,7 @@ void GameManager::SetActivePlayers() {
         p->GetGameObject().SetActive(active);
         if (active) {
             p->SetActivePlayer();
-            if (testAI)
+            if (testAI || i == 0)
                 FollowWithCamera(p);
         } else {
             p->DeActivePlayer();
@@ -260,12 +267,14 @@ void GameManager::CreateLevel() {
     currentLevel.Reset();
 
     const std::string path = LevelPathForRace();
-    qv::GameObject* root = path.empty() ? nullptr : qv::TemplateLoader::Instantiate(GetGameObject().GetWorld(), path);
+    qv::GameObject* root =
+        path.empty() ? nullptr : qv::TemplateLoader::Instantiate(GetGameObject().GetWorld(), path);
     if (root) {
         levelObject = root;
         AttachLevel(*root);
     } else if (!path.empty()) {
-        qv::Log::Error("Level template '" + qv::Log::Printable(path) + "' did not load; the race has no level");
+        qv::Log::Error("Level template '" + qv::Log::Printable(path) +
+                       "' did not load; the race has no level");
     }
     if (curGameMode != GameMode::tutorial)
         InitLevelKey();
@@ -625,19 +634,6 @@ bool GameManager::ShouldGoBonusMode() const {
     return HaveBonusLevel(season) && SeasonManager::CurrentStage() == GetSubLevelCount(season);
 }
 
-glm::vec3 GameManager::GetStartDirection(const Level* level) const {
-    (void)level;
-    if (const StartMarker* marker = FindStartMarker())
-        return marker->GetStartDirection();
-    return {1.0f, 0.0f, 0.0f};
-}
-
-glm::vec3 GameManager::GetStartPosition() const {
-    if (const StartMarker* marker = FindStartMarker())
-        return marker->GetStartPosition();
-    return glm::vec3(0.0f);
-}
-
 // --- between races -----------------------------------------------------------------------------
 
 float GameManager::RealTimeNow() {
@@ -770,8 +766,9 @@ bool GameManager::CheckShowBoxReward() const {
 
 bool GameManager::CheckShowChestRoom() {
     auto list = DataManager::GetSkinRewardDataList();
-    const int index = ReaimTarget(list, PlayerPrefsManager::GetTargetSkinIndex(),
-                                  [](const std::string& id) { return PlayerPrefsManager::GetCharacterState(id); });
+    const int index = ReaimTarget(list, PlayerPrefsManager::GetTargetSkinIndex(), [](const std::string& id) {
+        return PlayerPrefsManager::GetCharacterState(id);
+    });
     PlayerPrefsManager::SetTargetSkinIndex(index);
     return PlayerPrefsManager::GetKeyNum() > 2;
 }
@@ -786,7 +783,8 @@ bool GameManager::CheckShowRewardProgress() {
 }
 
 bool GameManager::CheckBonusShow() const {
-    if (!GamePlayedFlag || PlayerPrefsManager::IsFinishBouns() || PlayerPrefsManager::GetBonusFirstCheck() == 1)
+    if (!GamePlayedFlag || PlayerPrefsManager::IsFinishBouns() ||
+        PlayerPrefsManager::GetBonusFirstCheck() == 1)
         return false;
     return PlayerPrefsManager::GetBounsDay() != PlayerPrefsManager::TodayDayNumber();
 }
@@ -810,40 +808,112 @@ int GameManager::CurrentOpponentLevel() const {
 }
 
 void GameManager::AttachLevel(qv::GameObject& root) {
-    (void)root;
+    currentLevel = root.GetComponent<Level>();
+    if (!currentLevel)
+        qv::Log::Warning(
+            "Level template '" + root.Name() +
+            "' has no Level component: the racers start at its start marker, without key or ranking");
 }
 
 const StartMarker* GameManager::FindStartMarker() const {
+    if (Level* level = currentLevel.Get())
+        if (qv::GameObject* start = level->startPostion.Get())
+            if (const StartMarker* marker = start->GetComponent<StartMarker>())
+                return marker;
     if (qv::GameObject* level = levelObject.Get())
         return StartMarker::Find(*level);
     return nullptr;
 }
 
-void GameManager::InitLevelKey() {}
+glm::vec3 GameManager::GetStartDirection(const Level* level) const {
+    const Level* l = level ? level : currentLevel.Get();
+    if (l && l->startPostion && !l->startPostion->GetComponent<StartMarker>()) {
+        // A start object without the marker component: its forward, in the riding plane.
+        glm::vec3 f = l->startPostion->GetTransform().Forward();
+        f.z = 0.0f;
+        return glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+    if (const StartMarker* marker = FindStartMarker())
+        return marker->GetStartDirection();
+    return {1.0f, 0.0f, 0.0f};
+}
 
-void GameManager::ShowKey() {}
+glm::vec3 GameManager::GetStartPosition() const {
+    if (Level* level = currentLevel.Get())
+        return level->GetStartPosition();
+    if (const StartMarker* marker = FindStartMarker())
+        return marker->GetStartPosition();
+    return glm::vec3(0.0f);
+}
+
+void GameManager::InitLevelKey() {
+    Level* level = currentLevel.Get();
+    if (level && level->CheckShowKey()) {
+        level->ShowKey(false);
+    } else if (ParticleManager* particles = ParticleManager::Instance()) {
+        particles->HideKeyEffect();
+    }
+}
+
+void GameManager::ShowKey() {
+    if (Level* level = currentLevel.Get())
+        level->ShowKey(true);
+}
 
 void GameManager::EatKey(PlayerController& playercon, Key* key) {
-    (void)playercon;
-    (void)key;
+    if (Level* level = currentLevel.Get())
+        level->EatKey(playercon, key);
 }
 
-void GameManager::ShowTutorialScenery() {}
-void GameManager::ShowTutorialTapStart() {}
-void GameManager::FinishTutorialLevel() {}
-void GameManager::LayOutBonusCoins() {}
-void GameManager::ClearTrackCoins() {}
+void GameManager::ShowTutorialScenery() {
+    if (CameraController* camera = CameraController::Instance())
+        camera->SetCamClearFlags(true);
+    IUITutorial::Get().ShowUI();
+}
+
+void GameManager::ShowTutorialTapStart() {
+    if (TutorialsManager* tutorial = TutorialsManager::Instance())
+        tutorial->ShowTapStart();
+}
+
+void GameManager::FinishTutorialLevel() {
+    if (TutorialsManager* tutorial = TutorialsManager::Instance())
+        tutorial->FinishLevelTutorial();
+}
+
+void GameManager::LayOutBonusCoins() {
+    if (CoinManager* coins = CoinManager::Instance())
+        coins->CreateLevelCoin();
+}
+
+void GameManager::ClearTrackCoins() {
+    if (CoinManager* coins = CoinManager::Instance())
+        coins->ClearCoin();
+}
+
 void GameManager::FollowWithCamera(PlayerController* player) {
-    (void)player;
+    if (CameraController* camera = CameraController::Instance())
+        camera->SetPlayer(player);
 }
-void GameManager::PlaceCamera() {}
-void GameManager::StartCameraIntro() {}
+
+void GameManager::PlaceCamera() {
+    if (CameraController* camera = CameraController::Instance())
+        camera->SetCamera();
+}
+
+void GameManager::StartCameraIntro() {
+    if (CameraController* camera = CameraController::Instance())
+        camera->AnimateCamera();
+}
+
 void GameManager::StartWinCamera(PlayerController& player, float xOffset) {
-    (void)player;
-    (void)xOffset;
+    if (CameraController* camera = CameraController::Instance())
+        camera->WinCam(&player, xOffset);
 }
+
 void GameManager::ShowSuccessEffect(PlayerController& player) {
-    (void)player;
+    if (ParticleManager* particles = ParticleManager::Instance())
+        particles->ShowSuccessFx(currentLevel.Get(), &player);
 }
 
 }  // namespace quorvex

@@ -17,6 +17,8 @@ class IUITutorial {
     /// The installed overlay, or null.
     static IUITutorial* Current() { return current; }
 
+    /// Opens the overlay for the tutorial race (UITutorial.ShowUI): back key off, the welcome hint.
+    virtual void ShowUI() {}
     /// Shows the hint of a stop of type `actiontype` (UITutorial.ShowInfo): its text and, for every
     /// type but Finish, the pointing hand.
     virtual void ShowInfo(TutorialType actiontype) { (void)actiontype; }
