@@ -34,15 +34,14 @@ class BrainRide {
         return r;
     }
     static AIPlayerNew& Brain(PlayerController& r) { return *r.GetComponent<AIPlayerNew>(); }
-    // The shipped hint piece centred at `x` on the ground, its TriggerInfo set by `flags`.
+    // The shipped hint piece centred at `x` on the ground with a TriggerInfo set by `flags`.
     TriggerInfo& Hint(float x, const std::function<void(TriggerInfo&)>& flags = {}) {
         qv::GameObject* hint = qv::TemplateLoader::Instantiate(h.GetWorld(), "Prefabs/Pieces/OpponentHint");
         if (!hint)
             throw std::runtime_error("hint piece did not load");
         hint->GetTransform().SetPosition({x, 0, 0});
-        TriggerInfo* info = hint->GetComponent<TriggerInfo>();
-        if (!info)
-            throw std::runtime_error("hint piece has no TriggerInfo");
+        // As the levels do: the hint is added on the instance.
+        auto* info = hint->AddComponent<TriggerInfo>();
         if (flags)
             flags(*info);
         return *info;
