@@ -30,6 +30,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RideTool.h"
+#include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
 
 namespace quorvex {
@@ -166,6 +167,7 @@ void GameApp::RegisterComponents() {
     // racer
     RacerComponents::Register();
     TrackComponents::Register();
+    RiderComponents::Register();
 }
 
 }  // namespace quorvex
