@@ -28,6 +28,7 @@
 #include "game/platform/DesktopBridge.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/WorldComponents.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RideTool.h"
 #include "game/racer/TrackComponents.h"
@@ -163,6 +164,7 @@ void GameApp::RegisterComponents() {
     qv::ComponentRegistry::Register<Platform>();
     // presentation
     qv::ComponentRegistry::Register<AudioManager>();
+    WorldComponents::Register();
     // racer
     RacerComponents::Register();
     TrackComponents::Register();
