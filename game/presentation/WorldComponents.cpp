@@ -6,24 +6,22 @@
 #include "game/presentation/ArtMaterial.h"
 #include "game/presentation/BackgroundArt.h"
 #include "game/presentation/BillBoard.h"
-#include "game/presentation/DirectionSign.h"
 #include "game/presentation/ItemArt.h"
 #include "game/presentation/LavaFlowControlUV.h"
 #include "game/presentation/MoveTool.h"
-#include "game/presentation/PieceArt.h"
-#include "game/presentation/PieceSkin.h"
+#include "game/presentation/PieceLooks.h"
 #include "game/presentation/PropArt.h"
 #include "game/presentation/RotateSelf.h"
 
 namespace quorvex {
 
 void WorldComponents::Register() {
-    qv::ComponentRegistry::RegisterAll<BillBoard, RotateSelf, MoveTool, LavaFlowControlUV, AnimationTool,
-                                       PieceSkin, ArtMaterial, DirectionSign, SceneResManager>();
+    PieceLooks::Register();
+    qv::ComponentRegistry::RegisterAll<BillBoard, RotateSelf, MoveTool, LavaFlowControlUV, AnimationTool, ArtMaterial,
+                                       SceneResManager>();
     static bool meshesMade = false;
     if (!meshesMade) {
         meshesMade = true;
-        PieceArt::Register();
         ItemArt::Register();
         PropArt::Register();
         BackgroundArt::Register();
