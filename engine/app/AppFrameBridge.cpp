@@ -36,8 +36,12 @@ void AppFrameBridge::Poll() {
 }
 
 void AppFrameBridge::Render(float alpha) {
-    if (backend.BeginRender() && renderer) {
-        renderer(alpha);
+    if (backend.BeginRender()) {
+        if (renderer) {
+            renderer(alpha);
+        }
+    } else if (headlessRenderer) {
+        headlessRenderer(alpha);
     }
     backend.Present();
 }

@@ -42,6 +42,9 @@ class AppFrameBridge {
     /// Sets what draws the frame; it runs only when the backend has a GL context (never
     /// headless). `alpha` is the physics interpolation factor 0..1 from the World.
     void SetRenderer(std::function<void(float alpha)> draw) { renderer = std::move(draw); }
+    /// Sets what runs at step 4 instead when the backend has nothing to draw into (headless): the
+    /// null renderer, so that a headless run takes the same rendering decisions. Empty = nothing.
+    void SetHeadlessRenderer(std::function<void(float alpha)> draw) { headlessRenderer = std::move(draw); }
     /// True once a quit was requested (window close, signal, or RequestQuit).
     bool QuitRequested() const { return quitRequested; }
     /// The game's own way out (the exit dialog's OK): the loop stops after this frame.
@@ -56,6 +59,7 @@ class AppFrameBridge {
     World& world;
     AppBackend& backend;
     std::function<void(float)> renderer;
+    std::function<void(float)> headlessRenderer;
     std::vector<AppEvent> events;
     bool quitRequested = false;
 };

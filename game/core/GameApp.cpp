@@ -11,6 +11,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -20,17 +21,25 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/AutoPlay.h"
 #include "game/core/BasicCoroutineHandler.h"
+#include "game/core/FlowComponents.h"
 #include "game/core/GameInit.h"
 #include "game/core/GameSettingManager.h"
+#include "game/core/LevelComponents.h"
 #include "game/data/ProfileDumper.h"
 #include "game/data/TableDumper.h"
+#include "game/opponents/OpponentComponents.h"
 #include "game/platform/DesktopBridge.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/GameView.h"
+#include "game/presentation/PresentationComponents.h"
+#include "game/presentation/PreviewRace.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RideTool.h"
+#include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
 
 namespace quorvex {
@@ -55,6 +64,16 @@ int RunRide(const LaunchOptions& options) {
     if (options.seed)
         ride.seed = *options.seed;
     return RideTool::RunCommandLine(ride, options.trace, std::cout);
+}
+
+// The level template --race names: a resource path as given, else a level, else a test track.
+std::optional<std::string> RaceLevelPath(const std::string& name) {
+    if (name.find('/') != std::string::npos)
+        return qv::TemplateLoader::Exists(name) ? std::optional<std::string>(name) : std::nullopt;
+    for (const char* folder : {"Prefabs/Levels/", "Prefabs/Tracks/"})
+        if (qv::TemplateLoader::Exists(std::string(folder) + name))
+            return std::string(folder) + name;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -91,6 +110,25 @@ int GameApp::Main(int argc, char** argv) {
 
 int GameApp::RunGame(const LaunchOptions& options) {
     RegisterComponents();
+    AutoPlay::Reset();
+    if (options.autoplay || options.race) {
+        AutoPlay::Options play;
+        play.autoplay = options.autoplay;
+        play.races = options.races;
+        play.skill = options.skill;
+        play.out = &std::cout;
+        if (options.race) {
+            std::optional<std::string> path = RaceLevelPath(*options.race);
+            if (!path) {
+                std::cerr << "quorvex: no level or track '" << qv::Log::Printable(*options.race) << "'\n";
+                return 2;
+            }
+            play.levelPath = *path;
+        }
+        AutoPlay::Configure(play);
+    }
+    if (options.track)
+        PreviewRace::Request(*options.track);
     qv::Random::InitState(options.seed
                               ? *options.seed
                               : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -106,6 +144,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
 
     qv::AppConfig config;
     config.headless = options.headless;
+    GameView::PrepareDisplay(config, options.screenshot.has_value());
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
     // Headless runs mix nothing: a seeded run must not depend on a sound card. The clips are made
@@ -119,22 +158,28 @@ int GameApp::RunGame(const LaunchOptions& options) {
         qv::World world;
         qv::PhysicsWorld physics(world);  // lives inside the world's lifetime: made after it, gone before it
         qv::AppFrameBridge frameBridge(world, *backend);
+        GameView view(world, *backend, frameBridge,
+                      {options.dev, options.screenshot, options.frames ? *options.frames : 1});
         if (!qv::SceneLoader::LoadScene(world, "Scenes/Loading", 0))
             exitCode = 1;
 
         // Headless frames have a fixed length so that a seed replays the same run; windowed frames
         // take the wall clock. Without --frames, frames are paced to real time at 60 per second.
+        // A screenshot run has fixed frames too: frame N is then the same moment of the game.
+        const bool fixedFrames = headless || options.screenshot.has_value();
         const double fixedFrame = 1.0 / 60.0;
-        const bool paced = !options.frames;
+        // A headless autoplay run plays as fast as it can.
+        const bool paced = !options.frames && !(headless && options.autoplay);
         auto last = std::chrono::steady_clock::now();
         std::int64_t frame = 0;
-        while (exitCode == 0 && !frameBridge.QuitRequested()) {
+        quitRequested = false;
+        while (exitCode == 0 && !frameBridge.QuitRequested() && !quitRequested) {
             if (options.frames && frame >= *options.frames)
                 break;
             auto now = std::chrono::steady_clock::now();
             double wall = std::chrono::duration<double>(now - last).count();
             last = now;
-            world.RunFrame(headless ? fixedFrame : wall);
+            world.RunFrame(fixedFrames ? fixedFrame : wall);
             ++frame;
             if (paced) {
                 auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -160,14 +205,20 @@ void GameApp::RegisterComponents() {
     qv::RenderComponents::Register();
     // core
     qv::ComponentRegistry::RegisterAll<GameInit, GameSettingManager, BasicCoroutineHandler>();
+    LevelComponents::Register();
+    FlowComponents::Register();
     // platform
     qv::ComponentRegistry::Register<Platform>();
     // presentation
     qv::ComponentRegistry::Register<AudioManager>();
+    PresentationComponents::Register();
     WorldComponents::Register();
     // racer
     RacerComponents::Register();
     TrackComponents::Register();
+    RiderComponents::Register();
+    // opponents
+    OpponentComponents::Register();
 }
 
 }  // namespace quorvex

@@ -17,6 +17,12 @@ class GameApp {
     static int RunGame(const LaunchOptions& options);
     /// Registers every component type the game's templates may name. Idempotent.
     static void RegisterComponents();
+    /// Asks the running game loop to stop after the current frame (the exit dialog, the end of an
+    /// autoplay run). Nothing happens outside RunGame.
+    static void RequestQuit() { quitRequested = true; }
+
+  private:
+    static inline bool quitRequested = false;
 };
 
 }  // namespace quorvex

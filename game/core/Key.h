@@ -1,23 +1,60 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/core/Delegates.h"
 
 namespace quorvex {
 
 /// The level's key: the component on the key object that floats over the track during the last
-/// lap (and on the key widget of the HUD's fly effect).
+/// lap ("Prefabs/Items/Key", next to a trigger collider on layer 3) and on the key widget of the
+/// HUD's fly effect. A racer's trigger handler looks for this type on the object it touches and
+/// hands it to PlayerController::EatKey, which passes it on to the level (Level::EatKey) during the
+/// racer's last lap.
 ///
-/// What exists here is the part the racers need: the type that a racer's trigger handler looks for
-/// on the object it touches, to hand the key to PlayerController::EatKey. The key's own behaviour —
-/// the `callbackfun` completion callback and ShowFly, the fly-to-HUD effect — is completed together
-/// with the level's key handling (Level::ShowKey / EatKey) by the race flow. Until then the key object
-/// carries no fields, and a key the racers touch goes no further than the race manager.
-///
-/// The key object needs a trigger collider on the track-object trigger layer (3) for a racer to touch
-/// it; the level's key point piece is assets/Prefabs/Pieces/KeyPoint.json.
+/// The key's motions are its own routines (its "tweens"), in scaled game time: the bob of the track
+/// key (StartBob) and the fly of the HUD widget (ShowFly). Deactivating the key's object stops them,
+/// as does StopTweens. The level's key point piece is assets/Prefabs/Pieces/KeyPoint.json.
 class Key : public qv::Component {
     QV_COMPONENT(Key)
   public:
+    /// Height of the track key's bob above its key point.
+    static constexpr float BobHeight = 0.5f;
+    /// Seconds for one way of the bob (up, or back down).
+    static constexpr float BobTime = 0.5f;
+    /// The fly effect: first rise, then a second rise of RiseHeight in RiseTime, then the flight to
+    /// the slot in FlyTime. Heights in the widget's local units.
+    static constexpr float FirstRise = 60.0f;
+    static constexpr float RiseHeight = 40.0f;
+    static constexpr float RiseTime = 0.5f;
+    static constexpr float FlyTime = 1.0f;
+    static constexpr float StartScale = 0.01f;
+    static constexpr float EndScale = 0.1f;
+
     Key() = default;
+
+    /// Called when the fly effect ends (set by ShowFly).
+    Void_None_Delegate callbackfun;
+
+    /// The fly-to-HUD effect on the key widget (all in the widget's local space): stops its
+    /// tweens, remembers `callback`; moves it FirstRise up at scale StartScale; in RiseTime with an
+    /// out-cubic curve raises it RiseHeight more while scaling to 1; then in FlyTime moves it to the
+    /// HUD's next key slot (IUIGame::GetTargetKey, taken now, in the widget parent's space with z = 0;
+    /// without a slot it stays where it is) while scaling to EndScale; then calls `callback` (if
+    /// any) and deactivates the widget. Needs the widget active (UIFXManager activates it).
+    void ShowFly(Void_None_Delegate callback);
+
+    /// The track key's hover: stops its tweens, puts it at local position (0, 0, 0), then moves it
+    /// BobHeight up in BobTime (in-out-sine) and back, for ever. Needs the key active.
+    void StartBob();
+    /// Stops the running bob or fly where it is (the fly's callback is not called).
+    void StopTweens();
+    /// True while a bob or fly runs.
+    bool IsTweening() const { return tween != 0; }
+
+  private:
+    qv::Routine Bob();
+    qv::Routine Fly(glm::vec3 target);
+    qv::RoutineId tween = 0;
 };
 
 }  // namespace quorvex

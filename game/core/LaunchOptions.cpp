@@ -10,6 +10,7 @@ namespace quorvex {
 const char* LaunchOptions::Usage() {
     return "usage: quorvex [--headless] [--frames N] [--seed S] [--profile DIR] [--log-json]\n"
            "               [--race LEVEL] [--autoplay] [--races N] [--skill H] [--screenshot FILE]\n"
+           "               [--dev] [--track NAME]\n"
            "               [--bridge KEY=VALUE]... [--assets DIR]\n"
            "       quorvex --dump-table NAME [--file PATH]\n"
            "       quorvex --profile DIR --show-profile\n"
@@ -54,6 +55,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--races", integer(o.races, 1, 100000)},
         {"--skill", integer(o.skill, 0, 100)},
         {"--screenshot", text(o.screenshot)},
+        {"--track", text(o.track)},
         {"--ride", text(o.ride)},
         {"--fps", Setter([&o](const std::string& v) {
              auto f = qv::ParseFloat(v);
@@ -97,7 +99,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--log-json", &o.logJson}, {"--show-profile", &o.showProfile},
         {"--autoplay", &o.autoplay}, {"--help", &o.help},        {"-h", &o.help},
-        {"--trace", &o.trace}};
+        {"--trace", &o.trace},       {"--dev", &o.dev}};
     bool rideDetail = false;  // an option that only means something to a ride
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -124,6 +126,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     }
     if (o.file && !o.dumpTable) {
         error = "--file goes with --dump-table";
+        return std::nullopt;
+    }
+    if (o.screenshot && !o.frames) {
+        error = "--screenshot goes with --frames N (the picture of frame N)";
         return std::nullopt;
     }
     if (rideDetail && !o.ride) {

@@ -21,7 +21,9 @@ struct LaunchOptions {
     bool autoplay = false;                  ///< --autoplay
     std::optional<int> races;               ///< --races N
     std::optional<int> skill;               ///< --skill H
-    std::optional<std::string> screenshot;  ///< --screenshot FILE
+    std::optional<std::string> screenshot;  ///< --screenshot FILE (with --frames N: the picture of frame N)
+    bool dev = false;                       ///< --dev: open the developer overlay (F1 toggles it)
+    std::optional<std::string> track;       ///< --track NAME: ride a test track in the game scene
     std::optional<std::string> ride;        ///< --ride TEMPLATE: ride a track headless, print JSON
     std::optional<double> fps;              ///< --fps F (with --ride): frames per second, default 60
     std::optional<std::uint64_t> jitter;    ///< --jitter SEED (with --ride): seeded frame times

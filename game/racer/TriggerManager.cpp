@@ -23,37 +23,18 @@
 #include "game/racer/Teleport.h"
 #include "game/racer/Trampoline.h"
 
-// The climbing and hanging obstacles are written alongside the racer. Until one of them exists, its
-// rule below cannot apply (no level can carry the component), so the rule is left out.
-#if __has_include("game/racer/Zipline.h") && __has_include("game/racer/ZiplineControl.h")
-#include "game/racer/Zipline.h"
-#include "game/racer/ZiplineControl.h"
-#define QV_TRIGGER_ZIPLINE 1
-#endif
-#if __has_include("game/racer/LadderPlatform.h") && __has_include("game/racer/LadderControl.h") && \
-                                                                  __has_include("game/racer/LadderExit.h")
 #include "game/racer/LadderControl.h"
 #include "game/racer/LadderExit.h"
 #include "game/racer/LadderPlatform.h"
-#define QV_TRIGGER_LADDER 1
-#endif
-#if __has_include("game/racer/Swing.h") && __has_include("game/racer/SwingControl.h")
-#include "game/racer/Swing.h"
-#include "game/racer/SwingControl.h"
-#define QV_TRIGGER_SWING 1
-#endif
-#if __has_include("game/racer/PolePlatform.h") && __has_include("game/racer/PoleControl.h")
 #include "game/racer/PoleControl.h"
 #include "game/racer/PolePlatform.h"
-#define QV_TRIGGER_POLE 1
-#endif
-#if __has_include("game/racer/Rope.h") && __has_include("game/racer/RopeControl.h") && \
-                                                        __has_include("game/racer/RopeExit.h")
 #include "game/racer/Rope.h"
 #include "game/racer/RopeControl.h"
 #include "game/racer/RopeExit.h"
-#define QV_TRIGGER_ROPE 1
-#endif
+#include "game/racer/Swing.h"
+#include "game/racer/SwingControl.h"
+#include "game/racer/Zipline.h"
+#include "game/racer/ZiplineControl.h"
 
 namespace quorvex {
 
@@ -118,21 +99,11 @@ void TriggerManager::Awake() {
     if (!racer)
         return;
     const qv::GameObject& host = racer->GetGameObject();
-#ifdef QV_TRIGGER_ZIPLINE
     ziplineControl = host.GetComponent<ZiplineControl>();
-#endif
-#ifdef QV_TRIGGER_ROPE
     ropeControl = host.GetComponent<RopeControl>();
-#endif
-#ifdef QV_TRIGGER_LADDER
     ladderControl = host.GetComponent<LadderControl>();
-#endif
-#ifdef QV_TRIGGER_SWING
     swingControl = host.GetComponent<SwingControl>();
-#endif
-#ifdef QV_TRIGGER_POLE
     poleControl = host.GetComponent<PoleControl>();
-#endif
     if (RampControl* found = host.GetComponent<RampControl>())
         rampcon = found;
     racer->InitTrigger(this);
@@ -209,40 +180,25 @@ void TriggerManager::OnTriggerEnter(qv::Collider& other) {
         racer->AddForce(breakForce->GetBreakForce(), qv::ForceMode::VelocityChange);
         return;
     }
-#ifdef QV_TRIGGER_POLE
     if ((poleObject = object.GetComponent<PolePlatform>()) && racer->GetState() != PlayerState::OnPole) {
-        if (PoleControl* c = poleControl.Get())
-            c->StartPole(poleObject.Get());
-        else
-            WarnMissing("a pole", kNoPoleControl);
+        WithControl(poleControl, "a pole", kNoPoleControl,
+                    [&](PoleControl& c) { c.StartPole(poleObject.Get()); });
         return;
     }
-#endif
-#ifdef QV_TRIGGER_ROPE
     if ((rope = object.GetComponent<Rope>()) && racer->GetState() != PlayerState::OnRope) {
-        if (RopeControl* c = ropeControl.Get())
-            c->StartRope(rope->GetClosestRope(racer));
-        else
-            WarnMissing("a rope", kNoRopeControl);
+        WithControl(ropeControl, "a rope", kNoRopeControl,
+                    [&](RopeControl& c) { c.StartRope(rope->GetClosestRope(racer)); });
         return;
     }
     if ((ropeExit = object.GetComponent<RopeExit>()) && racer->GetState() == PlayerState::OnRope) {
-        if (RopeControl* c = ropeControl.Get())
-            c->ExitRope();
-        else
-            WarnMissing("a rope exit", kNoRopeControl);
+        WithControl(ropeControl, "a rope exit", kNoRopeControl, [&](RopeControl& c) { c.ExitRope(); });
         return;
     }
-#endif
-#ifdef QV_TRIGGER_LADDER
     if ((ladderExit = object.GetComponent<LadderExit>()) && racer->GetState() == PlayerState::OnLadder) {
-        if (LadderControl* c = ladderControl.Get())
-            c->ExitLadder();
-        else
-            WarnMissing("a ladder exit", kNoLadderControl);
+        WithControl(ladderControl, "a ladder exit", kNoLadderControl,
+                    [&](LadderControl& c) { c.ExitLadder(); });
         return;
     }
-#endif
     if ((teleporter = object.GetComponent<Teleport>())) {
         teleporter->TeleportPlayer(*racer);
         return;
@@ -261,47 +217,30 @@ void TriggerManager::OnTriggerStay(qv::Collider& other) {
 
     if ((directionCheck = object.GetComponent<DirectionCheck>()) && ForceDirection(*racer, *directionCheck))
         return;
-#ifdef QV_TRIGGER_ZIPLINE
     if ((zipline = object.GetComponent<Zipline>()) && racer->GetState() != PlayerState::OnZipline) {
-        if (ZiplineControl* c = ziplineControl.Get())
-            c->StartZipline(zipline.Get());
-        else
-            WarnMissing("a zipline", kNoZiplineControl);
+        WithControl(ziplineControl, "a zipline", kNoZiplineControl,
+                    [&](ZiplineControl& c) { c.StartZipline(zipline.Get()); });
         return;
     }
-#endif
-#ifdef QV_TRIGGER_LADDER
     if ((ladder = object.GetComponent<LadderPlatform>()) && racer->GetState() != PlayerState::OnLadder) {
-        if (LadderControl* c = ladderControl.Get())
-            c->StartLadder(ladder.Get());
-        else
-            WarnMissing("a ladder", kNoLadderControl);
+        WithControl(ladderControl, "a ladder", kNoLadderControl,
+                    [&](LadderControl& c) { c.StartLadder(ladder.Get()); });
         return;
     }
-#endif
-#ifdef QV_TRIGGER_SWING
     if ((swing = object.GetComponent<Swing>()) && racer->GetState() != PlayerState::OnSwing) {
         swing->StartSwing();
-        if (SwingControl* c = swingControl.Get())
-            c->StartSwing(swing.Get());
-        else
-            WarnMissing("a swing", kNoSwingControl);
+        WithControl(swingControl, "a swing", kNoSwingControl,
+                    [&](SwingControl& c) { c.StartSwing(swing.Get()); });
         return;
     }
-#endif
     if ((forceArea = object.GetComponent<ForceArea>())) {
         forceArea->ApplyAreaForce(*racer);
         return;
     }
-#ifdef QV_TRIGGER_ROPE
     if ((ropeExit = object.GetComponent<RopeExit>()) && racer->GetState() == PlayerState::OnRope) {
-        if (RopeControl* c = ropeControl.Get())
-            c->ExitRope();
-        else
-            WarnMissing("a rope exit", kNoRopeControl);
+        WithControl(ropeControl, "a rope exit", kNoRopeControl, [&](RopeControl& c) { c.ExitRope(); });
         return;
     }
-#endif
     if ((ramp = object.GetComponent<Ramp>()) && racer->GetState() != PlayerState::OnRamp)
         racer->UpdateState(PlayerState::OnRamp);
 }

@@ -130,6 +130,15 @@ class TriggerManager : public qv::Component {
     bool ForceDirection(PlayerController& racer, const DirectionCheck& marker) const;
     /// One warning per missing controller kind and handler, for a racer template without it.
     void WarnMissing(const char* what, std::uint32_t bit);
+    /// Calls `act` with the racer's controller held by `ref`, or warns once (`bit`) that the racer
+    /// has no controller for `what`.
+    template <class ControlT, class Act>
+    void WithControl(const qv::Ref<ControlT>& ref, const char* what, std::uint32_t bit, Act&& act) {
+        if (ControlT* c = ref.Get())
+            act(*c);
+        else
+            WarnMissing(what, bit);
+    }
 
     std::uint32_t warnedMissing = 0;
 };

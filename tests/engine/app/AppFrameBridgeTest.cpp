@@ -62,7 +62,9 @@ using Seen = std::vector<std::string>;
 TEST_F(AppFrameBridgeTest, AppEventsAndInputReachComponentsInTheFrameTheyArrive) {
     AppFrameBridge bridge(world, backend);
     int renders = 0;
+    int headlessRenders = 0;
     bridge.SetRenderer([&](float) { ++renders; });
+    bridge.SetHeadlessRenderer([&](float) { ++headlessRenders; });
     std::vector<glm::ivec2> resizes;
     EventToken token =
         AppFrameBridge::ScreenResized.Subscribe([&](glm::ivec2 size) { resizes.push_back(size); });
@@ -81,6 +83,7 @@ TEST_F(AppFrameBridgeTest, AppEventsAndInputReachComponentsInTheFrameTheyArrive)
     Frame();
     EXPECT_TRUE(bridge.QuitRequested());
     EXPECT_EQ(renders, 0) << "headless frames have nothing to draw into";
+    EXPECT_EQ(headlessRenders, 5) << "the null renderer runs every headless frame";
 }
 
 TEST_F(AppFrameBridgeTest, TheGameCanAskToQuitAndTheBridgeUnhooksWhenItGoes) {

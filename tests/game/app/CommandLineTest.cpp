@@ -1,10 +1,10 @@
 // Drives the real game binary in its tool and headless modes, as scripts and CI use it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "GameProcess.h"
 
-#include <array>
-#include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,40 +12,8 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-struct Result {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the game binary with `args` (shell-quoted by the caller's fixed strings only).
-Result RunGame(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " " + std::string(QV_QUORVEX_BIN) + " " + args + " 2>/dev/null";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-    std::vector<nlohmann::json> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            lines.push_back(nlohmann::json::parse(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return lines;
-}
+using quorvex::test::JsonLines;
+using quorvex::test::RunGame;
 
 std::filesystem::path FreshDir(const std::string& name) {
     auto dir =
@@ -56,7 +24,7 @@ std::filesystem::path FreshDir(const std::string& name) {
 }  // namespace
 
 TEST(CommandLine, DumpTablePrintsEveryRecordThenTheLoaderLog) {
-    Result r = RunGame("--dump-table CharacterData");
+    quorvex::test::GameProcessResult r = RunGame("--dump-table CharacterData");
     ASSERT_EQ(r.exitCode, 0);
     auto lines = JsonLines(r.out);
     ASSERT_GE(lines.size(), 12u);
@@ -78,7 +46,7 @@ TEST(CommandLine, DumpTablePrintsEveryRecordThenTheLoaderLog) {
 
 TEST(CommandLine, HeadlessFramesRunAndExitZeroAndTheProfileShowsWhatWasStored) {
     std::filesystem::path profile = FreshDir("profile");
-    Result r =
+    quorvex::test::GameProcessResult r =
         RunGame("--headless --frames 240 --seed 3 --profile " + profile.string(), "SDL_VIDEODRIVER=dummy");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(profile / "profile.db")) << "the run opens its profile";

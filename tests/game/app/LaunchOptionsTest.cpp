@@ -23,10 +23,11 @@ TEST(LaunchOptions, RefusesBadArguments) {
         std::vector<std::string> args;
         const char* reason;
     };
-    for (const Case& c : {Case{{"--bogus"}, "unknown argument"}, Case{{"--frames"}, "needs a value"},
-                          Case{{"--frames", "-3"}, "bad value"}, Case{{"--frames", "12x"}, "bad value"},
-                          Case{{"--bridge", "novalue"}, "bad value"},
-                          Case{{"--file", "x.csv"}, "--dump-table"}, Case{{"--skill", "101"}, "bad value"}}) {
+    for (const Case& c :
+         {Case{{"--bogus"}, "unknown argument"}, Case{{"--frames"}, "needs a value"},
+          Case{{"--frames", "-3"}, "bad value"}, Case{{"--frames", "12x"}, "bad value"},
+          Case{{"--bridge", "novalue"}, "bad value"}, Case{{"--file", "x.csv"}, "--dump-table"},
+          Case{{"--skill", "101"}, "bad value"}, Case{{"--screenshot", "a.png"}, "--frames"}}) {
         std::string err;
         EXPECT_FALSE(LaunchOptions::Parse(c.args, err)) << c.args[0];
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
@@ -35,8 +36,8 @@ TEST(LaunchOptions, RefusesBadArguments) {
 
 TEST(LaunchOptions, ParsesTheRideTool) {
     std::string err;
-    auto o = LaunchOptions::Parse({"--headless", "--ride", "Prefabs/Tracks/test_wall", "--frames", "300", "--fps",
-                                   "144", "--jitter", "9", "--taps", "0.5,1.25,0", "--trace"},
+    auto o = LaunchOptions::Parse({"--headless", "--ride", "Prefabs/Tracks/test_wall", "--frames", "300",
+                                   "--fps", "144", "--jitter", "9", "--taps", "0.5,1.25,0", "--trace"},
                                   err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->ride, "Prefabs/Tracks/test_wall");

@@ -2,10 +2,8 @@
 // its JSON lines back.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "GameProcess.h"
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,44 +11,12 @@
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the game binary with `args` (fixed strings of this file only).
-Result RunGame(const std::string& args) {
-    const std::string cmd = std::string(QV_QUORVEX_BIN) + " " + args + " 2>/dev/null";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-    std::vector<nlohmann::json> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            lines.push_back(nlohmann::json::parse(text.substr(start, end - start), nullptr, false));
-        start = end + 1;
-    }
-    return lines;
-}
+using quorvex::test::JsonLines;
+using quorvex::test::RunGame;
 
 TEST(RideToolCommandLine, TracesAWallRideAsJsonLines) {
     // At 30 frames a second for 4 s: a jump at 2.6 s carries the racer into the wall at x = 30.
-    const Result r = RunGame(
+    const quorvex::test::GameProcessResult r = RunGame(
         "--headless --ride Prefabs/Tracks/test_wall --frames 120 --fps 30 --taps 2.6 --trace --assets " +
         std::string(QV_ASSET_ROOT));
     ASSERT_EQ(r.exitCode, 0);
@@ -80,7 +46,8 @@ TEST(RideToolCommandLine, TracesAWallRideAsJsonLines) {
     EXPECT_TRUE(climbed);
 
     // Without --trace only the final line; the frame count defaults to 600.
-    const Result quiet = RunGame("--headless --ride test_flat --assets " + std::string(QV_ASSET_ROOT));
+    const quorvex::test::GameProcessResult quiet =
+        RunGame("--headless --ride test_flat --assets " + std::string(QV_ASSET_ROOT));
     ASSERT_EQ(quiet.exitCode, 0);
     const std::vector<nlohmann::json> one = JsonLines(quiet.out);
     ASSERT_EQ(one.size(), 1u);
@@ -89,7 +56,8 @@ TEST(RideToolCommandLine, TracesAWallRideAsJsonLines) {
     EXPECT_EQ(one[0]["state"], "OnGround");
 
     // A track that does not exist: no lines, exit code 1. A bad argument: exit code 2.
-    const Result missing = RunGame("--headless --ride Prefabs/Tracks/no_such_track");
+    const quorvex::test::GameProcessResult missing =
+        RunGame("--headless --ride Prefabs/Tracks/no_such_track");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.empty());
     EXPECT_EQ(RunGame("--headless --ride test_flat --fps 0").exitCode, 2);

@@ -1,0 +1,406 @@
+#include "game/core/AutoPlay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/CoinManager.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSettingManager.h"
+#include "game/core/SeasonManager.h"
+#include "game/data/PlayerPrefsManager.h"
+#include "game/platform/FlurryManager.h"
+#include "game/platform/Platform.h"
+#include "game/racer/PlayerController.h"
+#include "game/racer/RaceEvents.h"
+#include "game/ui/IUIBlack.h"
+
+namespace quorvex {
+
+namespace {
+
+template <class E>
+std::string EnumName(E value) {
+    if (const std::string* name = DescribeEnum(static_cast<E*>(nullptr)).NameOf(int(value)))
+        return *name;
+    return std::to_string(int(value));
+}
+
+void AppendString(std::string& out, const std::string& s) {
+    out += '"';
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// Race times to a tenth of a millisecond: a fixed frame time makes them exact multiples of it.
+void AppendTime(std::string& out, double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", std::round(t * 10000.0) / 10000.0);
+    std::string s = buf;
+    while (s.size() > 1 && s.back() == '0' && s[s.size() - 2] != '.')
+        s.pop_back();
+    out += s;
+}
+
+}  // namespace
+
+AutoPlay::Options& AutoPlay::Opts() {
+    static Options value;
+    return value;
+}
+
+void AutoPlay::Configure(const Options& value) {
+    Opts() = value;
+    configured = true;
+}
+
+void AutoPlay::Reset() {
+    Opts() = Options{};
+    configured = false;
+}
+
+void AutoPlay::DescribeFields(qv::FieldTableBuilder<AutoPlay>& b) {
+    b.Name("AutoPlay");
+}
+
+void AutoPlay::Awake() {
+    if (!configured)
+        return;
+    armed = true;
+    // The racers choose who drives in their Start: under the all-brains switch the human rider
+    // gets an opponent brain of its own. The switch goes off again after the first frame, so that
+    // laps count.
+    if (Opts().autoplay) {
+        if (GameSettingManager* settings = GameSettingManager::Instance())
+            settings->TestAllAI = true;
+        else
+            qv::Log::Warning("AutoPlay: no GameSettingManager in the scene; the human rider has no brain");
+    }
+    previousUI = IUIManager::Current();
+    previousResult = IUIResult::Current();
+    IUIManager::SetCurrent(this);
+    IUIResult::SetCurrent(this);
+    searchToken = RaceEvents::StartSearchingEvent.Subscribe([this] { OnSearchStarted(); });
+    levelToken = RaceEvents::LevelCreatedEvent.Subscribe([this](Level*) { OnLevelCreated(); });
+    startToken = RaceEvents::GameStartedEvent.Subscribe([this](Level*) { OnGameStarted(); });
+    finishToken = RaceEvents::GameFinishedEvent.Subscribe(
+        [this](GameDefine::GameMode mode, int rank) { OnGameFinished(mode, rank); });
+}
+
+void AutoPlay::Start() {
+    if (armed)
+        StartRoutine(FirstRace());
+}
+
+void AutoPlay::OnDestroy() {
+    if (!armed)
+        return;
+    if (IUIManager::Current() == static_cast<IUIManager*>(this))
+        IUIManager::SetCurrent(previousUI);
+    if (IUIResult::Current() == static_cast<IUIResult*>(this))
+        IUIResult::SetCurrent(previousResult);
+    searchToken = {};
+    levelToken = {};
+    startToken = {};
+    finishToken = {};
+}
+
+qv::Routine AutoPlay::FirstRace() {
+    co_await qv::NextFrame{};
+    if (Opts().autoplay)
+        if (GameSettingManager* settings = GameSettingManager::Instance())
+            settings->TestAllAI = false;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        qv::Log::Error("AutoPlay: no GameManager in the scene; nothing to play");
+        Finish();
+        co_return;
+    }
+    gm->LevelPathOverride = Opts().levelPath;
+    StartRoutine(PressStart());
+}
+
+void AutoPlay::ShowMenu() {
+    if (armed && !done)
+        StartRoutine(PressStart());
+}
+
+qv::Routine AutoPlay::PressStart() {
+    co_await qv::Seconds{ThinkSeconds};
+    if (done)
+        co_return;
+    if (Opts().races && racesPlayed >= *Opts().races) {
+        Finish();
+        co_return;
+    }
+    if (GameManager* gm = GameManager::Instance())
+        gm->StartSearching();
+}
+
+void AutoPlay::OnSearchStarted() {
+    raceSeason = SeasonManager::CurrentSeason();
+    raceStage = SeasonManager::CurrentStage();
+    aiLevelBefore = PlayerPrefsManager::GetCurrentAILevel();
+    keysBefore = PlayerPrefsManager::GetKeyNum();
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->curGameMode == GameDefine::GameMode::tutorial) {
+        gm->StartGame();
+        return;
+    }
+    StartRoutine(SearchThenStart());
+}
+
+qv::Routine AutoPlay::SearchThenStart() {
+    co_await qv::Seconds{SearchSeconds};
+    if (GameManager* gm = GameManager::Instance())
+        gm->StartGame();
+}
+
+void AutoPlay::OnLevelCreated() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return;
+    results.clear();
+    for (PlayerController* p : gm->GetActivePlayers())
+        results.push_back({qv::Ref<PlayerController>(p), std::nullopt});
+    finishedSeen = 0;
+    if (Opts().autoplay)
+        if (PlayerController* human = gm->GetPlayer())
+            human->SetAIHardness(Opts().skill.value_or(50));
+}
+
+void AutoPlay::OnGameStarted() {
+    raceRunning = true;
+    raceStartTime = qv::Time::GameTime();
+}
+
+double AutoPlay::RaceTime() const {
+    return qv::Time::GameTime() - raceStartTime;
+}
+
+void AutoPlay::Update() {
+    if (!armed || !raceRunning)
+        return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return;
+    const std::vector<PlayerController*> finished = gm->GetFinishedPlayers();
+    for (; finishedSeen < finished.size(); ++finishedSeen) {
+        PlayerController* p = finished[finishedSeen];
+        if (p->IsPlayerAlive())
+            continue;  // the winner is listed while it still rides
+        for (RacerResult& r : results)
+            if (r.racer.Get() == p && !r.outAt)
+                r.outAt = RaceTime();
+    }
+}
+
+void AutoPlay::OnGameFinished(GameDefine::GameMode mode, int rank) {
+    GameManager* gm = GameManager::Instance();
+    SeasonManager* seasons = SeasonManager::Instance();
+    if (!gm)
+        return;
+    raceEndTime = RaceTime();
+    rewards.clear();
+    if (gm->curGameMode == GameDefine::GameMode::tutorial) {
+        raceRunning = false;
+        ShowMenu();
+        return;
+    }
+    coinsCollected = 0;
+    if (gm->IsInBonusMode()) {
+        // The bonus result credits the coins collected on the track.
+        if (CoinManager* coins = CoinManager::Instance())
+            coinsCollected = coins->GetEatCoinCount();
+        if (coinsCollected > 0)
+            PlayerPrefsManager::AddCoin(coinsCollected, true);
+    } else {
+        FlurryManager::OnRaceEnd(mode, false, rank, gm->currentAILevel);
+        if (rank == 1 && mode == GameDefine::GameMode::battleRoyale) {
+            // The reward screens in the screen manager's order; each is asked when the one before
+            // it would close.
+            if (gm->CheckShowBoxReward())
+                rewards.push_back("giftBox");
+            if (gm->CheckShowChestRoom())
+                rewards.push_back("chestRoom");
+            if (gm->CheckShowRewardProgress())
+                rewards.push_back("levelReward");
+        }
+    }
+    if (seasons)
+        seasons->OnGameFinished(mode, rank);
+    StartRoutine(AnswerResult(rank));
+}
+
+qv::Routine AutoPlay::AnswerResult(int rank) {
+    // The opponents still racing behind the result screen decide the rest of the standings.
+    const double waitStart = qv::Time::GameTime();
+    auto decided = qv::Until{[waitStart] {
+        GameManager* gm = GameManager::Instance();
+        return !gm || gm->GetLivePlayerCount() == 0 ||
+               qv::Time::GameTime() - waitStart >= MaxResultWaitSeconds;
+    }};
+    co_await decided;
+    raceRunning = false;
+    WriteRace(rank);
+    ++racesPlayed;
+    if (rank == 1)
+        ++wins;
+    co_await qv::Seconds{ThinkSeconds};
+
+    GameManager* gm = GameManager::Instance();
+    SeasonManager* seasons = SeasonManager::Instance();
+    if (!gm)
+        co_return;
+    if (Opts().races && racesPlayed >= *Opts().races) {
+        Finish();
+        co_return;
+    }
+    using Action = UserActionOnFinish;
+    if (gm->IsInBonusMode()) {
+        // The bonus result's next-race button: back to the menu, after an interstitial if one shows.
+        if (gm->ShowInterstitialAds()) {
+            co_await qv::Seconds{0.2f};
+            qv::Ref<AutoPlay> self(this);
+            IUIBlack::Get().PlayBlack([self] {
+                if (AutoPlay* a = self.Get()) {
+                    if (GameManager* g = GameManager::Instance())
+                        g->ExitOnBonus();
+                    a->ShowMenu();
+                }
+            });
+        } else {
+            gm->ExitOnBonus();
+            ShowMenu();
+        }
+        co_return;
+    }
+    if (rank == 1) {
+        const bool seasonDone = seasons && seasons->GameFinishState == GameFinishState::SeasonCompleted;
+        gm->SetUserActionOnFinish(seasonDone ? Action::CompleteSeason : Action::NextLevel);
+        co_return;
+    }
+    if (SeasonManager::CurrentStage() == 0) {
+        gm->SetUserActionOnFinish(Action::TryAgain);
+        co_return;
+    }
+    // A later stage offers the try-again only for a rewarded video; without one the player leaves.
+    Platform* platform = Platform::Instance();
+    if (platform && platform->IsVideoAdsReady()) {
+        Platform::OnVideoAdsFinished = [](bool completed) {
+            Platform::OnVideoAdsFinished = nullptr;
+            GameManager* g = GameManager::Instance();
+            if (!g)
+                return;
+            if (completed) {
+                g->SetUserActionOnFinish(Action::TryAgain);
+                FlurryManager::VideoBtnFinish(FlurryManager::PosRaceAgain);
+            }
+            g->RewardedVideoDisplayed(completed);
+            if (!completed)
+                g->SetUserActionOnFinish(Action::Exit);
+        };
+        gm->ShowRewardVideo();
+        FlurryManager::VideoBtnClick(FlurryManager::PosRaceAgain);
+    } else {
+        gm->SetUserActionOnFinish(Action::Exit);
+    }
+}
+
+void AutoPlay::WriteRace(int rank) {
+    if (!Opts().out)
+        return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return;
+    std::string line = "{\"race\": " + std::to_string(racesPlayed + 1);
+    line += ", \"season\": " + std::to_string(raceSeason) + ", \"stage\": " + std::to_string(raceStage);
+    line += ", \"mode\": ";
+    AppendString(line, EnumName(gm->curGameMode));
+    line += ", \"level\": ";
+    qv::GameObject* level = gm->GetLevelObject();
+    if (level)
+        AppendString(line, level->Name());
+    else
+        line += "null";
+    line += ", \"bonus\": ";
+    line += gm->IsInBonusMode() ? "true" : "false";
+    line += ", \"racers\": [";
+    bool first = true;
+    for (const RacerResult& r : results) {
+        PlayerController* p = r.racer.Get();
+        if (!p)
+            continue;
+        if (!first)
+            line += ", ";
+        first = false;
+        const bool human = p == gm->GetPlayer();
+        line += "{\"name\": ";
+        AppendString(line, p->playerName);
+        line += ", \"human\": ";
+        line += human ? "true" : "false";
+        line += ", \"rank\": " + std::to_string(human ? rank : p->playerRank);
+        line += ", \"outAt\": ";
+        if (r.outAt)
+            AppendTime(line, *r.outAt);
+        else
+            line += "null";
+        line += "}";
+    }
+    line += "], \"raceTime\": ";
+    AppendTime(line, raceEndTime);
+    line += ", \"coins\": " + std::to_string(coinsCollected);
+    line += ", \"keys\": " + std::to_string(std::max(0, PlayerPrefsManager::GetKeyNum() - keysBefore));
+    line += ", \"aiLevelBefore\": " + std::to_string(aiLevelBefore);
+    line += ", \"aiLevelAfter\": " + std::to_string(PlayerPrefsManager::GetCurrentAILevel());
+    line += ", \"outcome\": ";
+    SeasonManager* seasons = SeasonManager::Instance();
+    AppendString(line, seasons ? EnumName(seasons->GameFinishState) : std::string("Failed"));
+    line += ", \"rewards\": [";
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        if (i)
+            line += ", ";
+        AppendString(line, rewards[i]);
+    }
+    line += "]}";
+    *Opts().out << line << std::endl;
+}
+
+void AutoPlay::WriteSummary() {
+    if (!Opts().out)
+        return;
+    std::string line = "{\"summary\": true, \"races\": " + std::to_string(racesPlayed);
+    line += ", \"wins\": " + std::to_string(wins) + ", \"losses\": " + std::to_string(racesPlayed - wins);
+    line += ", \"season\": " + std::to_string(SeasonManager::CurrentSeason());
+    line += ", \"stage\": " + std::to_string(SeasonManager::CurrentStage());
+    line += ", \"aiLevel\": " + std::to_string(PlayerPrefsManager::GetCurrentAILevel());
+    line += ", \"keys\": " + std::to_string(PlayerPrefsManager::GetKeyNum());
+    line += ", \"coins\": " + std::to_string(PlayerPrefsManager::GetCoin()) + "}";
+    *Opts().out << line << std::endl;
+}
+
+void AutoPlay::Finish() {
+    if (done)
+        return;
+    done = true;
+    WriteSummary();
+    GameApp::RequestQuit();
+}
+
+}  // namespace quorvex

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace quorvex {
+
+/// A coin on the track of a bonus race (root component of "Prefabs/Items/Coin", next to a trigger
+/// collider on layer 3). It only spins; the racers' trigger handler finds it by its type name and
+/// hands it to the coin manager (ICoinCollector), which owns the pool it lives in.
+class Coin : public qv::Component {
+    QV_COMPONENT(Coin)
+  public:
+    /// Degrees per second of game time about the coin's own up axis.
+    static constexpr float SpinSpeed = 80.0f;
+
+    /// Every time the coin is shown it starts from its upright pose: local rotation (0, 0, 0).
+    void OnEnable() override;
+    /// Turns SpinSpeed × frame time about the local up axis (stands still while the game is stopped).
+    void Update() override;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,76 @@
+#include "game/presentation/MobileBloom.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderLibrary.h"
+
+namespace quorvex {
+
+namespace {
+constexpr const char* kShaderName = "Hidden/MobileBloom";
+}
+
+void MobileBloom::DescribeFields(qv::FieldTableBuilder<MobileBloom>& b) {
+    b.Name("MobileBloom")
+        .Field("intensity", &MobileBloom::intensity)
+        .Field("colorMix", &MobileBloom::colorMix)
+        .Field("colorMixBlend", &MobileBloom::colorMixBlend)
+        .Field("agonyTint", &MobileBloom::agonyTint);
+}
+
+void MobileBloom::Start() {
+    if (!bloomShader)
+        bloomShader = qv::ShaderLibrary::Find(kShaderName);
+    qv::RenderDevice* device = qv::RenderDevice::Current();
+    const bool supported =
+        qv::Graphics::SupportsImageEffects() && device && bloomShader && bloomShader->IsSupported(*device);
+    if (!supported) {
+        qv::Log::Warning(
+            "MobileBloom: image effects or the bloom shader are not supported here; bloom is off");
+        SetEnabled(false);
+        return;
+    }
+    rtFormat = qv::Graphics::SupportsRenderTextureFormat(qv::TextureFormat::RGB565)
+                   ? qv::TextureFormat::RGB565
+                   : qv::TextureFormat::RGBA8;
+    if (!apply)
+        apply = std::make_shared<qv::Material>(bloomShader);
+}
+
+void MobileBloom::OnDisable() {
+    apply.reset();
+}
+
+void MobileBloom::OnRenderImage(qv::RenderTexture& source, qv::RenderTexture& destination) {
+    // Switched off and on again: the material freed on disable is made afresh.
+    if (!apply && bloomShader)
+        apply = std::make_shared<qv::Material>(bloomShader);
+    if (!apply) {
+        qv::Graphics::Blit(source, destination);
+        return;
+    }
+    agonyTint = std::clamp(agonyTint - 2.75f * qv::Time::DeltaTime(), 0.0f, 1.0f);
+    const int w = std::max(1, source.Width() / 4);
+    const int h = std::max(1, source.Height() / 4);
+    qv::RenderTexture* a = qv::RenderTexture::GetTemporary(w, h, 0, rtFormat);
+    qv::RenderTexture* b = qv::RenderTexture::GetTemporary(w, h, 0, rtFormat);
+    apply->SetColor("_ColorMix", colorMix);
+    apply->SetVector("_Parameter",
+                     glm::vec4(colorMixBlend * 0.25f, 0.0f, 0.0f, 1.0f - intensity - agonyTint));
+    qv::Graphics::Blit(source, *a, *apply, agonyTint >= 0.5f ? 5 : 1);
+    qv::Graphics::Blit(*a, *b, *apply, 2);
+    qv::Graphics::Blit(*b, *a, *apply, 3);
+    apply->SetTexture("_Bloom", a);
+    qv::Graphics::Blit(source, destination, *apply, 0);
+    qv::RenderTexture::ReleaseTemporary(a);
+    qv::RenderTexture::ReleaseTemporary(b);
+}
+
+}  // namespace quorvex

@@ -1,0 +1,14 @@
+#include "game/ui/IUIBlack.h"
+
+namespace quorvex {
+
+IUIBlack& IUIBlack::Get() {
+    static IUIBlack defaults;
+    return current ? *current : defaults;
+}
+
+void IUIBlack::SetCurrent(IUIBlack* layer) {
+    current = layer;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,14 @@
+#include "game/ui/IUIFXManager.h"
+
+namespace quorvex {
+
+IUIFXManager& IUIFXManager::Get() {
+    static IUIFXManager defaults;
+    return current ? *current : defaults;
+}
+
+void IUIFXManager::SetCurrent(IUIFXManager* fx) {
+    current = fx;
+}
+
+}  // namespace quorvex

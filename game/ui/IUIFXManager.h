@@ -1,0 +1,33 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "game/core/Delegates.h"
+
+namespace quorvex {
+
+/// What the race flow asks of the screen effects (UIFXManager implements it and installs itself
+/// with SetCurrent in its Awake, clearing it in OnDestroy). With none installed every call does
+/// nothing; in particular a callback handed over is never called.
+class IUIFXManager {
+  public:
+    virtual ~IUIFXManager() = default;
+
+    /// The installed effects manager, or a do-nothing one. Never null.
+    static IUIFXManager& Get();
+    /// Installs `fx` (null: back to the do-nothing one); the caller clears it before it dies.
+    static void SetCurrent(IUIFXManager* fx);
+    /// The installed effects manager, or null.
+    static IUIFXManager* Current() { return current; }
+
+    /// A key taken at world position `pos` flies to the HUD's key slot (UIFXManager.ShowKeyFly, which
+    /// runs Key.ShowFly on its key widget); `callback` (may be empty) is called when it arrives.
+    virtual void ShowKeyFly(const glm::vec3& pos, Void_None_Delegate callback) {
+        (void)pos;
+        (void)callback;
+    }
+
+  private:
+    static inline IUIFXManager* current = nullptr;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,41 @@
+#pragma once
+
+namespace qv {
+class Transform;
+}
+
+namespace quorvex {
+
+/// What the race flow and the level ask of the in-race HUD (UIGame) beyond what the racers tell
+/// it (IRaceHud): the start countdown and the key panel. The HUD installs an implementation with
+/// SetCurrent while it exists and clears it before it dies; with none installed every call does
+/// nothing.
+class IUIGame {
+  public:
+    virtual ~IUIGame() = default;
+
+    /// The installed HUD, or a do-nothing one. Never null.
+    static IUIGame& Get();
+    /// Installs `hud` (null: back to the do-nothing one); the caller clears it before it dies.
+    static void SetCurrent(IUIGame* hud);
+    /// The installed HUD, or null.
+    static IUIGame* Current() { return current; }
+
+    /// Countdown display: `time` 1..3 shows the ready label, 0 shows "GO" (UIGame.ChangeTimeCountDown).
+    virtual void ChangeTimeCountDown(int time) { (void)time; }
+    /// Hides the countdown (UIGame.HideTimeCountDowm).
+    virtual void HideTimeCountDowm() {}
+    /// Opens the key panel with `keyNum` keys shown (UIGame.ShowGetKey).
+    virtual void ShowGetKey(int keyNum) { (void)keyNum; }
+    /// The flying key arrived in the panel (UIGame.AddKey).
+    virtual void AddKey() {}
+    /// Adds `value` to the bonus race's coin counter (UIGame.UpdateCoin), one per coin collected.
+    virtual void UpdateCoin(int value) { (void)value; }
+    /// The panel slot the flying key heads for (UIGame.GetTargetKey); null without a HUD.
+    virtual qv::Transform* GetTargetKey() { return nullptr; }
+
+  private:
+    static inline IUIGame* current = nullptr;
+};
+
+}  // namespace quorvex

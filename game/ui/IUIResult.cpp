@@ -1,0 +1,14 @@
+#include "game/ui/IUIResult.h"
+
+namespace quorvex {
+
+IUIResult& IUIResult::Get() {
+    static IUIResult defaults;
+    return current ? *current : defaults;
+}
+
+void IUIResult::SetCurrent(IUIResult* screen) {
+    current = screen;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,14 @@
+#include "game/ui/IUITutorial.h"
+
+namespace quorvex {
+
+IUITutorial& IUITutorial::Get() {
+    static IUITutorial defaults;
+    return current ? *current : defaults;
+}
+
+void IUITutorial::SetCurrent(IUITutorial* overlay) {
+    current = overlay;
+}
+
+}  // namespace quorvex
