@@ -7,7 +7,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameDefine.h"
+#include "game/core/GameManager.h"
+#include "game/core/SeasonManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/PlayerPrefsManager.h"
 #include "game/presentation/RoadPalette.h"
 
 namespace quorvex {
@@ -41,10 +44,24 @@ void SceneResManager::Awake() {
         TipTextures = RoadPalette::MakeTipTextures();
 }
 
+void SceneResManager::OnEnable() {
+    // The search screen shows the coming race's background when it opens; until there is one,
+    // the start of the search does (a second ShowBg for the same race changes nothing).
+    searchToken = RaceEvents::StartSearchingEvent.Subscribe([this] { ShowBg(); });
+}
+
+void SceneResManager::OnDisable() {
+    searchToken = qv::EventToken();
+}
+
 void SceneResManager::ShowBg() {
     std::optional<Stage> stage;
-    if (stageSource)
+    if (stageSource) {
         stage = stageSource();
+    } else if (GameManager* race = GameManager::Instance()) {
+        stage = Stage{GameManager::CalSeasonLevelData(SeasonManager::CurrentSeason()),
+                      PlayerPrefsManager::GetCurStage(), race->ShouldGoBonusMode()};
+    }
     if (!stage) {
         if (!warnedNoSource) {
             qv::Log::Warning("SceneResManager: no race stage known; dressing stage 0 of season 1");
@@ -127,8 +144,12 @@ void SceneResManager::ApplyTextures(std::size_t entry) {
 void SceneResManager::HideSceneOther() {
     if (qv::GameObject* bg = BgObj.Get())
         bg->SetActive(false);
-    if (hideLevelAndRacers)
+    if (hideLevelAndRacers) {
         hideLevelAndRacers();
+    } else if (GameManager* race = GameManager::Instance()) {
+        race->HideLevel();
+        race->ClearAllPlayer();
+    }
 }
 
 void SceneResManager::ChangeBg() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/FieldTable.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/core/SceneSingleton.h"
@@ -25,9 +26,11 @@ namespace quorvex {
 /// object; the road colour is the main texture of the two shared road materials (surface and
 /// markings), so every road of every level takes it at once. Scene singleton.
 ///
-/// What the coming race is (season row, stage, bonus or not) comes from `stageSource`, which the
-/// race manager sets; hiding the level and the racers goes through `hideLevelAndRacers`. Without a
-/// source ShowBg dresses stage 0 of the first season row (logged once).
+/// What the coming race is (season row, stage, bonus or not) comes from the race manager
+/// (GameManager, SeasonManager, the stored stage), and hiding the level and the racers goes to
+/// GameManager; `stageSource` and `hideLevelAndRacers` replace either (tools, tests). Without a
+/// race manager or source ShowBg dresses stage 0 of the first season row (logged once). Until the
+/// search screen calls ShowBg, the manager does so itself when a search starts.
 class SceneResManager : public SceneSingleton<SceneResManager> {
     QV_COMPONENT(SceneResManager)
   public:
@@ -59,13 +62,17 @@ class SceneResManager : public SceneSingleton<SceneResManager> {
         int stage = 0;          ///< stage within the season, from 0
         bool bonus = false;     ///< the season's bonus race
     };
-    /// Answers "which race comes next" (set by the race manager; not a designer field).
+    /// Answers "which race comes next" in place of the race manager (not a designer field).
     std::function<std::optional<Stage>()> stageSource;
-    /// Hides the level and clears the racers (set by the race manager).
+    /// Hides the level and clears the racers in place of the race manager.
     std::function<void()> hideLevelAndRacers;
 
     /// Fills the materials and texture lists that are not set.
     void Awake() override;
+    /// Listens for the start of a search (ShowBg).
+    void OnEnable() override;
+    /// Stops listening.
+    void OnDisable() override;
 
     /// Shows the background and road colour of the coming race (from `stageSource`).
     void ShowBg();
@@ -92,6 +99,7 @@ class SceneResManager : public SceneSingleton<SceneResManager> {
     bool LoadBg(const std::string& id);
     void ApplyTextures(std::size_t entry);
     bool warnedNoSource = false;
+    qv::EventToken searchToken;
 };
 
 }  // namespace quorvex

@@ -24,6 +24,7 @@
 #include "game/core/SceneResManager.h"
 #include "game/data/DataManager.h"
 #include "game/presentation/RoadPalette.h"
+#include "game/racer/RaceEvents.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/TrackComponents.h"
 
@@ -269,7 +270,7 @@ TEST_F(SceneResManagerTest, ShowBgAsksTheRaceAndHidingClearsTheLevel) {
     };
     int hidden = 0;
     manager->hideLevelAndRacers = [&] { ++hidden; };
-    manager->ShowBg();
+    RaceEvents::StartSearchingEvent.Invoke();  // a search starting dresses the coming race
     EXPECT_EQ(manager->curBgId, "2");
     EXPECT_EQ(manager->curColorIndex, 3);
     manager->HideSceneOther();
