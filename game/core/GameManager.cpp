@@ -295,7 +295,7 @@ void GameManager::CreateLevel() {
             continue;
         p->GetTransform().SetPosition(start);
         p->SetStartDirection(direction);
-        if (p->isAIPlayer && !p->IsTestAI) {
+        if (p->isAIPlayer) {
             const int level = CurrentOpponentLevel();
             currentAILevel = level;
             p->SetAIHardness(qv::Random::Range(level - level / 5, level + 5));
