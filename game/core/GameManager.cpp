@@ -13,6 +13,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/Level.h"
+#include "game/core/SceneResManager.h"
 #include "game/core/SeasonManager.h"
 #include "game/core/TutorialsManager.h"
 #include "game/data/DataManager.h"
@@ -876,6 +877,8 @@ void GameManager::EatKey(PlayerController& playercon, Key* key) {
 }
 
 void GameManager::ShowTutorialScenery() {
+    if (SceneResManager* scenery = SceneResManager::Instance())
+        scenery->ShowBg();
     if (CameraController* camera = CameraController::Instance())
         camera->SetCamClearFlags(true);
     IUITutorial::Get().ShowUI();
