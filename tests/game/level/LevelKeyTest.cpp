@@ -102,6 +102,7 @@ TEST_F(LevelKeyTest, WhetherARaceOffersAKey) {
         {"taken in this key season", false, 0, Mode::battleRoyale, 5, 1, 5, {1}, false, 5, {1}},
         {"another stage taken", false, 0, Mode::battleRoyale, 5, 1, 5, {0, 2}, true, 5, {0, 2}},
         {"a new season clears the flags", false, 0, Mode::battleRoyale, 5, 1, 4, {1, 3}, true, 5, {}},
+        {"a damaged season 0: none", false, 0, Mode::battleRoyale, 0, 1, 0, {}, false, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
