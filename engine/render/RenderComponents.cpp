@@ -6,11 +6,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderEnvironment.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace qv {
 
 bool RenderComponents::Register() {
-    return ComponentRegistry::RegisterAll<Camera, MeshRenderer, Light, RenderEnvironment, ParticleSystem>();
+    return ComponentRegistry::RegisterAll<Camera, MeshRenderer, Light, RenderEnvironment, ParticleSystem,
+                                          SkinnedMeshRenderer>();
 }
 
 }  // namespace qv

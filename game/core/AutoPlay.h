@@ -75,6 +75,8 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
 
     /// Races whose result has been written.
     int RacesPlayed() const { return racesPlayed; }
+    /// True once the last race was played and the summary written.
+    bool Done() const { return done; }
 
   private:
     struct RacerResult {

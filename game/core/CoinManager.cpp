@@ -11,6 +11,7 @@
 #include "game/core/SeasonManager.h"
 #include "game/data/LevelData.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/ui/IUIGame.h"
 
 namespace quorvex {
@@ -122,6 +123,8 @@ void CoinManager::EatCoin(Coin& newcoin) {
         DisableList.push_back(&newcoin);
     newcoin.GetGameObject().SetActive(false);
     IUIGame::Get().UpdateCoin(1);
+    if (ParticleManager* particles = ParticleManager::Instance())
+        particles->PlayCoinFx(newcoin.GetTransform().Position());
     if (AudioManager* audio = AudioManager::Instance())
         audio->PlayEatCoinSound();
 }

@@ -39,6 +39,7 @@
 #include "game/presentation/PreviewRace.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RideTool.h"
+#include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
 
 namespace quorvex {
@@ -228,6 +229,7 @@ void GameApp::RegisterComponents() {
     // racer
     RacerComponents::Register();
     TrackComponents::Register();
+    RiderComponents::Register();
     // opponents
     OpponentComponents::Register();
 }

@@ -13,6 +13,7 @@
 #include "game/data/PlayerPrefsManager.h"
 #include "game/opponents/NavMeshManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/racer/IRaceHost.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
@@ -45,6 +46,11 @@ bool StageHasKey(int s, int t) {
     }
     const int k = t + 3 * s - 3 * n - 3;
     return k > 0 && k % GameDefine::KeyLevelDelta == 0;
+}
+
+void HideKeyEffects() {
+    if (ParticleManager* particles = ParticleManager::Instance())
+        particles->HideKeyEffect();
 }
 
 }  // namespace
@@ -95,6 +101,10 @@ void Level::OnGameStarted() {
 
 void Level::OnGameFinished(GameDefine::GameMode mode) {
     isGamePlaying = false;
+    // The sparkle rides on the key object, and the next race destroys this level with everything
+    // under it at once; the particle manager gets its emitter back now. The key itself stays.
+    if (KeyEnableObj && KeyEnableObj->ActiveSelf())
+        HideKeyEffects();
     if (mode == GameDefine::GameMode::battleRoyale)
         if (NavMeshManager* ranking = navMesh.Get())
             ranking->FinishUpdateRanks();
@@ -138,6 +148,7 @@ void Level::ShowKey(bool isEnable) {
     if (!IsCanShowKey) {
         if (qv::GameObject* key = KeyEnableObj.Get())
             key->SetActive(false);
+        HideKeyEffects();
         return;
     }
     qv::GameObject* point = keyPoint.Get();
@@ -162,9 +173,12 @@ void Level::ShowKey(bool isEnable) {
         if (keyComponent)
             keyComponent->StopTweens();
         key->SetActive(false);
+        HideKeyEffects();
         return;
     }
     key->SetActive(true);
+    if (ParticleManager* particles = ParticleManager::Instance())
+        particles->ShowKeyStar(&key->GetTransform());
     if (keyComponent)
         keyComponent->StartBob();
 }
@@ -178,9 +192,12 @@ void Level::HideKey() {
 void Level::EatKey(PlayerController& mplayer, Key* curkey) {
     if (!IsCanShowKey)
         return;
+    const glm::vec3 where = curkey         ? curkey->GetTransform().Position()
+                            : KeyEnableObj ? KeyEnableObj->GetTransform().Position()
+                                           : GetTransform().Position();
     HideKey();
-    const glm::vec3 where = curkey ? curkey->GetTransform().Position() : glm::vec3(0.0f);
-    (void)where;
+    if (ParticleManager* particles = ParticleManager::Instance())
+        particles->ShowKeyEatEffect(where);
     if (!mplayer.IsHumanRacer())
         return;
     SetGetKey();

@@ -134,7 +134,8 @@ float AIPlayerNew::GetMinimumNormalJumpDelay() const {
 void AIPlayerNew::OnTriggerEnterFun(qv::Collider& other) {
     isPerfectClimbingUp = false;
     lastEnteredTriggerGo = &other.GetGameObject();
-    // The piece carries one TriggerInfo; a level that added its own beside it means its own.
+    // A level adds the TriggerInfo on the hint piece's instance; should a piece ever carry one
+    // of its own as well, the level's (added last) is the one meant.
     const std::vector<TriggerInfo*> infos = other.GetGameObject().GetComponents<TriggerInfo>();
     TriggerInfo* info = infos.empty() ? nullptr : infos.back();
     if (!info) {

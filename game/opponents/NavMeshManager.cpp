@@ -166,6 +166,17 @@ std::vector<qv::NavDebugLine> NavMeshManager::DebugLines() const {
     return lines;
 }
 
+std::vector<qv::NavDebugLine> NavMeshManager::CollectDebugLines(const qv::World& world) {
+    std::vector<qv::NavDebugLine> out;
+    for (const NavMeshManager* nav : world.FindObjectsOfType<NavMeshManager>()) {
+        if (!nav->IsActiveAndEnabled())
+            continue;
+        std::vector<qv::NavDebugLine> lines = nav->DebugLines();
+        out.insert(out.end(), lines.begin(), lines.end());
+    }
+    return out;
+}
+
 std::string NavMeshManager::DebugDump() const {
     std::string out;
     char buf[96];

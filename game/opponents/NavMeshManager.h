@@ -14,6 +14,7 @@
 namespace qv {
 class NavMesh;
 class NavMeshAgent;
+class World;
 }  // namespace qv
 
 namespace quorvex {
@@ -95,6 +96,9 @@ class NavMeshManager : public qv::Component {
     /// Text for logs and tests: one line per entry of `ranks` ("rank 1: Racer 2 laps=1
     /// distance=123.40 path=(x, y) ..."), then the mesh dump.
     std::string DebugDump() const;
+    /// DebugLines of every active NavMeshManager of `world` (the overlay's hook: in a race there
+    /// is one, on the level).
+    static std::vector<qv::NavDebugLine> CollectDebugLines(const qv::World& world);
 
   private:
     void EnsureAgent();

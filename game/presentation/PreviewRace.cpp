@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/GameManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
@@ -148,14 +149,31 @@ qv::Routine PreviewRace::Ride(std::string trackPath) {
         qv::Log::Warning("Preview: track '" + qv::Log::Printable(trackPath) +
                          "' has no StartMarker; the rider starts at the origin facing +x");
     }
-    qv::GameObject* racerRoot = nullptr;
-    {
-        qv::World::DeferActivation defer(world);
-        racerRoot = qv::TemplateLoader::Instantiate(world, RideTool::RacerTemplate);
-        if (racerRoot)
-            racerRoot->GetTransform().SetPosition(startPosition);
+    // The scene's own human racer rides when the race manager has racers; the others sit out.
+    PlayerController* controller = nullptr;
+    if (GameManager* manager = GameManager::Instance()) {
+        for (std::size_t i = 0; i < manager->players.size(); ++i) {
+            PlayerController* p = manager->players[i].Get();
+            if (!p)
+                continue;
+            if (!controller && !p->isAIPlayer)
+                controller = p;
+            else
+                p->DeActivePlayer();
+        }
+        if (controller)
+            controller->GetTransform().SetPosition(startPosition);
     }
-    PlayerController* controller = racerRoot ? racerRoot->GetComponent<PlayerController>() : nullptr;
+    if (!controller) {
+        qv::GameObject* racerRoot = nullptr;
+        {
+            qv::World::DeferActivation defer(world);
+            racerRoot = qv::TemplateLoader::Instantiate(world, RideTool::RacerTemplate);
+            if (racerRoot)
+                racerRoot->GetTransform().SetPosition(startPosition);
+        }
+        controller = racerRoot ? racerRoot->GetComponent<PlayerController>() : nullptr;
+    }
     if (!controller) {
         qv::Log::Error("Preview: the racer template did not load or has no PlayerController");
         co_return;

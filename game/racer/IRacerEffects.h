@@ -1,6 +1,10 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+namespace qv {
+class ParticleSystem;
+}
+
 namespace quorvex {
 
 /// The one-shot effects a racer asks for (ParticleManager implements it and installs itself with
@@ -26,6 +30,18 @@ class IRacerEffects {
     }
     /// The burst of an eliminated racer (ParticleManager.PlayDieFx).
     virtual void PlayDieFx(const glm::vec3& position) { (void)position; }
+
+    // --- continuous emitters for PlayerBase, from fixed pools (ParticleManager.GetBikeSmoke, ...) ---
+    // Each call hands out the next free emitter, which then belongs to the asking racer's visual
+    // (it parents it under its attachment points); null when the pool is used up or effects are off.
+    /// The next bike-smoke emitter, or null.
+    virtual qv::ParticleSystem* GetBikeSmoke() { return nullptr; }
+    /// The next ramp-smoke emitter, or null (a racer takes two).
+    virtual qv::ParticleSystem* GetRampSmoke() { return nullptr; }
+    /// The next zipline-sparks emitter, or null.
+    virtual qv::ParticleSystem* GetZipLineFx() { return nullptr; }
+    /// The next hand effect emitter (force areas), or null.
+    virtual qv::ParticleSystem* GetHan() { return nullptr; }
 
   private:
     static inline IRacerEffects* current = nullptr;

@@ -8,6 +8,7 @@
 #include "game/racer/PlatformBase.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/PlayerHeadInfo.h"
+#include "game/racer/RiderComponents.h"
 #include "game/racer/StateManager.h"
 #include "game/racer/ToolsManager.h"
 #include "game/racer/TriggerComponents.h"
@@ -20,6 +21,7 @@ void RacerComponents::Register() {
     qv::AnimComponents::Register();
     qv::ComponentRegistry::RegisterAll<PlayerController, JumpManager, StateManager, PlayerHeadInfo,
                                        ToolsManager, PlatformBase>();
+    RiderComponents::Register();  // the rig below the racer's visual root
 }
 
 }  // namespace quorvex

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/Key.h"
 #include "game/core/SeasonManager.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
 
@@ -339,6 +341,50 @@ TEST_F(LevelKeyTest, WhenARaceIsTheBonusLevel) {
         settings->TestBonusLevel = c.testSwitch;
         EXPECT_EQ(manager->ShouldGoBonusMode(), c.bonus);
     }
+}
+
+}  // namespace
+}  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+// The key's sparkle rides on the key object and belongs to the particle manager: it must come back
+// to the manager before the level (and with it the key) is destroyed by the next race.
+TEST_F(LevelKeyTest, TheKeySparkleRidesTheKeyAndOutlivesTheLevel) {
+    qv::GameObject* fx = world->CreateObject("ParticleManager");
+    auto* particles = fx->AddComponent<ParticleManager>();
+    particles->KeyStarEffect = world->CreateObject("KeyStar", fx)->AddComponent<qv::ParticleSystem>();
+    particles->KeyEatEffect = world->CreateObject("KeyEat", fx)->AddComponent<qv::ParticleSystem>();
+    qv::ParticleSystem* star = particles->KeyStarEffect.Get();
+
+    SetStage(5, 1);
+    OfferAndShow();
+    EXPECT_EQ(star->GetTransform().Parent(), &level->KeyEnableObj->GetTransform());
+    EXPECT_TRUE(star->GetGameObject().ActiveInHierarchy());
+
+    // The race ends with the key untaken; the next race replaces the level.
+    RaceEvents::GameFinishedEvent.Invoke(Mode::battleRoyale, 2);
+    EXPECT_EQ(star->GetTransform().Parent(), &fx->GetTransform());
+    qv::GameObject::Destroy(&level->GetGameObject());
+    Frames(1);
+    EXPECT_TRUE(particles->KeyStarEffect) << "the sparkle survives the level";
+}
+
+TEST_F(LevelKeyTest, TakingTheKeyBurstsWhereItWas) {
+    qv::GameObject* fx = world->CreateObject("ParticleManager");
+    auto* particles = fx->AddComponent<ParticleManager>();
+    particles->KeyEatEffect = world->CreateObject("KeyEat", fx)->AddComponent<qv::ParticleSystem>();
+    particles->KeyEatEffect->GetGameObject().SetActive(false);
+
+    SetStage(5, 1);
+    OfferAndShow();
+    const glm::vec3 where = level->KeyEnableObj->GetTransform().Position();
+    level->EatKey(*opponent, level->KeyEnableObj->GetComponent<Key>());
+    qv::GameObject& burst = particles->KeyEatEffect->GetGameObject();
+    EXPECT_TRUE(burst.ActiveSelf());
+    EXPECT_NEAR(glm::length(burst.GetTransform().Position() - where),
+                glm::length(glm::vec3(-0.02f, 0.62f, 0)), 1e-4f);
 }
 
 }  // namespace

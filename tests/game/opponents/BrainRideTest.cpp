@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <ranges>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "game/opponents/AIPlayerNew.h"
 #include "game/opponents/AITriggerManager.h"
+#include "game/opponents/NavMeshManager.h"
 #include "game/opponents/OpponentComponents.h"
 #include "game/opponents/TriggerInfo.h"
 #include "game/racer/RaceHarness.h"
@@ -34,15 +36,14 @@ class BrainRide {
         return r;
     }
     static AIPlayerNew& Brain(PlayerController& r) { return *r.GetComponent<AIPlayerNew>(); }
-    // The shipped hint piece centred at `x` on the ground, its TriggerInfo set by `flags`.
+    // The shipped hint piece centred at `x` on the ground with a TriggerInfo set by `flags`.
     TriggerInfo& Hint(float x, const std::function<void(TriggerInfo&)>& flags = {}) {
         qv::GameObject* hint = qv::TemplateLoader::Instantiate(h.GetWorld(), "Prefabs/Pieces/OpponentHint");
         if (!hint)
             throw std::runtime_error("hint piece did not load");
         hint->GetTransform().SetPosition({x, 0, 0});
-        TriggerInfo* info = hint->GetComponent<TriggerInfo>();
-        if (!info)
-            throw std::runtime_error("hint piece has no TriggerInfo");
+        // As the levels do: the hint is added on the instance.
+        auto* info = hint->AddComponent<TriggerInfo>();
         if (flags)
             flags(*info);
         return *info;
@@ -209,6 +210,64 @@ TEST(BrainRide, RaceStartDisarmsAndHumanRacersIgnoreHints) {
     ride.h.StepSeconds(2.0);
     EXPECT_EQ(human.GetLastJumpPlayTime(), -100.0f);
     EXPECT_NE(ai.GetLastJumpPlayTime(), -100.0f);
+}
+
+TEST(BrainRide, LiveRanksFollowTheRace) {
+    // Three opponents ride the stepped track from staggered starts while the level's ranking runs
+    // every frame, as in an elimination race. The double jump onto the block is optional: the
+    // leader, at hardness 0, does not dare it, stays stuck at the block and is overtaken. Every
+    // published order matches who is ahead on the track at that moment.
+    qv::Random::InitState(17);
+    BrainRide ride;
+    BuildSteps(ride);
+    ride.Hint(24);
+    ride.Hint(73, [](TriggerInfo& t) {
+        t.isDoubleJump = true;
+        t.isOptional = true;
+    });
+    qv::GameObject* level = ride.h.GetWorld().CreateObject("Level");
+    for (qv::GameObject* o : ride.h.GetWorld().FindObjectsOfType<qv::BoxCollider>() |
+                                 std::views::transform([](auto* c) { return &c->GetGameObject(); }))
+        if (o->Layer() == qv::Layers::Ground && !o->GetTransform().Parent())
+            o->GetTransform().SetParent(&level->GetTransform());
+    auto* nav = level->AddComponent<NavMeshManager>();
+    PlayerController& a = ride.PlaceOpponent(-10, 90);
+    PlayerController& b = ride.PlaceOpponent(0, 90);
+    PlayerController& c = ride.PlaceOpponent(8, 0);
+    ride.h.Step(1);
+    nav->InitNavNesh({&a, &b, &c}, {200, 0, 0});
+    ride.h.StartRace();
+    int passes = 0, leaderChanges = 0;
+    PlayerController* leader = nullptr;
+    nav->UpdateRanks();
+    ride.h.StepUntil(
+        [&] {
+            if (nav->lastUpdateFinished) {
+                // A pass published this frame: its order against where the racers are now. The
+                // ranking goes by path, not by x: a racer in the air over the block's edge is
+                // nearer the finish than one at its foot a couple of units ahead, so only a racer
+                // clearly behind may not rank higher.
+                ++passes;
+                if (leader && leader != nav->ranks[0].playerMotor.Get())
+                    ++leaderChanges;
+                leader = nav->ranks[0].playerMotor.Get();
+                const float x1 = nav->ranks[0].playerMotor->GetTransform().Position().x;
+                const float x2 = nav->ranks[1].playerMotor->GetTransform().Position().x;
+                const float x3 = nav->ranks[2].playerMotor->GetTransform().Position().x;
+                EXPECT_GT(std::min(x1 - x2, x2 - x3), -4.0f)
+                    << "order " << x1 << " " << x2 << " " << x3 << " at " << ride.h.RaceTime();
+            }
+            nav->UpdateRanks();
+            return false;
+        },
+        14.0);
+    EXPECT_GT(passes, 200);  // one every three frames
+    EXPECT_LT(c.GetTransform().Position().x, 80.0f) << "stuck at the block";
+    EXPECT_GT(a.GetTransform().Position().x, 110.0f) << "over both steps";
+    EXPECT_EQ(b.playerRank, 1);
+    EXPECT_EQ(a.playerRank, 2);
+    EXPECT_EQ(c.playerRank, 3);
+    EXPECT_GT(leaderChanges, 0);
 }
 
 }  // namespace

@@ -214,6 +214,7 @@ TEST(Ranking, DebugViewListsMeshAndPaths) {
     for (const qv::NavDebugLine& l : t.nav->DebugLines())
         (l.kind == qv::NavDebugLine::Kind::Path ? pathLegs : meshEdges)++;
     EXPECT_GT(meshEdges, 4);
+    EXPECT_EQ(NavMeshManager::CollectDebugLines(*t.world).size(), t.nav->DebugLines().size());
     EXPECT_EQ(pathLegs, int(a.path.size() - 1) + int(t.racers[1]->path.size() - 1));
     const std::string dump = t.nav->DebugDump();
     EXPECT_NE(dump.find("rank 1: B laps=0 distance="), std::string::npos) << dump;

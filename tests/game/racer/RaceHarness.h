@@ -39,7 +39,7 @@ namespace quorvex::test {
 /// Drives real racers headless: a World with its physics, the shipped racer template, a track
 /// built in code, the race manager's start events, taps at game times, frames at a chosen rate
 /// with optional seeded jitter, and a per-frame trace. The recorders for the race manager, HUD and
-/// effects are installed while the harness lives; each racer's rig gets a RecordingRacerVisual.
+/// effects are installed while the harness lives; each racer's visual root gets a RecordingRacerVisual.
 ///
 ///   RaceHarness h;
 ///   h.AddFlatGround();
@@ -135,8 +135,9 @@ class RaceHarness {
             if (!root)
                 throw std::runtime_error("racer template did not load");
             root->GetTransform().SetPosition(position);
-            if (qv::GameObject* rig = root->Find("Visual/Rig"))
-                visuals.push_back(rig->AddComponent<RecordingRacerVisual>());
+            // On the visual root itself, so that the racer finds it before the rig's own PlayerBase.
+            if (qv::GameObject* visual = root->Find("Visual"))
+                visuals.push_back(visual->AddComponent<RecordingRacerVisual>());
             if (beforeWake)
                 beforeWake(*root);
         }

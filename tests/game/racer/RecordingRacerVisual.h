@@ -13,10 +13,11 @@
 namespace quorvex::test {
 
 /// A visual stand-in for the rig: records every skin, effect and collider switch as a line
-/// ("ShowPlayerCharacter 3", "SetBikeColliderState 0", ...), hands out the rig's animator and the
-/// attachment points found by name below its object, and handles the "ResetJumped" clip event. Not registered
-/// with the component registry: tests add it to the rig of a placed racer before the racer wakes (RaceHarness
-/// does).
+/// ("ShowPlayerCharacter 3", "SetBikeColliderState 0", ...), hands out the animator and the
+/// attachment points found by name below its object, and handles the "ResetJumped" clip event when
+/// it sits on the animator's object. Not registered with the component registry: tests add it to the
+/// visual root of a placed racer before the racer wakes (RaceHarness does), where the racer finds it
+/// ahead of the rig's own PlayerBase (which then handles the clip events, as this would).
 class RecordingRacerVisual : public qv::Component, public IRacerVisual, public qv::IAnimationEventReceiver {
     QV_COMPONENT(RecordingRacerVisual)
   public:
@@ -34,7 +35,7 @@ class RecordingRacerVisual : public qv::Component, public IRacerVisual, public q
         characterShown = true;
         calls.push_back("SetEnableCharacter");
     }
-    qv::Animator* GetAnim() override { return GetComponent<qv::Animator>(); }
+    qv::Animator* GetAnim() override { return GetGameObject().GetComponentInChildren<qv::Animator>(true); }
     void SetBikeSmokeState(bool on) override { bikeSmoke = on; }
     void SetRampSmokeState(bool on) override {
         calls.push_back(std::string("SetRampSmokeState ") + (on ? "1" : "0"));
@@ -69,9 +70,15 @@ class RecordingRacerVisual : public qv::Component, public IRacerVisual, public q
     }
 
   private:
-    qv::Transform* Point(const char* name) {
-        qv::GameObject* o = GetGameObject().Find(name);
-        return o ? &o->GetTransform() : nullptr;
+    qv::Transform* Point(const char* name) { return FindBelow(GetTransform(), name); }
+    static qv::Transform* FindBelow(qv::Transform& t, const char* name) {
+        for (qv::Transform* child : t.Children()) {
+            if (child->GetGameObject().Name() == name)
+                return child;
+            if (qv::Transform* found = FindBelow(*child, name))
+                return found;
+        }
+        return nullptr;
     }
 };
 

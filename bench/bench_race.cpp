@@ -1,0 +1,96 @@
+// A whole elimination race (3 racers, 2 laps) headless through the game scene: the race manager,
+// the racers, the opponent brains (the human one too), the level's ranking, physics and triggers,
+// from the menu's start button to the moment the last racer's race is decided. Goal: under 0.2 s of
+// CPU per race (at least 300 times real time). The race runs on the first season's shipped level,
+// or on the looping test track while no level is shipped. "x_realtime" is game seconds raced per
+// second of CPU time; "race_s" the game seconds of one race.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/AutoPlay.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameManager.h"
+#include "game/data/PlayerPrefsManager.h"
+#include "game/platform/Platform.h"
+
+namespace {
+
+std::string RaceLevel() {
+    const std::string level = "Prefabs/Levels/level_01";
+    return qv::TemplateLoader::Exists(level) ? level : "Prefabs/Tracks/test_loop";
+}
+
+void BM_EliminationRace(benchmark::State& state) {
+    qv::Log::SetQuiet(true);
+    quorvex::GameApp::RegisterComponents();
+    const std::string level = RaceLevel();
+    double raced = 0.0;
+    double lastRace = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qv::KeyValueStore::Main().Close();
+        quorvex::PlayerPrefsManager::ResetCachesForTests();
+        quorvex::Platform::ResetStatics();
+        qv::Random::InitState(1);
+        quorvex::AutoPlay::Options options;
+        options.autoplay = true;
+        options.races = 1;
+        options.levelPath = level;
+        quorvex::AutoPlay::Configure(options);
+        auto world = std::make_unique<qv::World>();
+        auto physics = std::make_unique<qv::PhysicsWorld>(*world);
+        if (!qv::SceneLoader::LoadScene(*world, "Scenes/Game", 1)) {
+            state.SkipWithError("the game scene did not load");
+            break;
+        }
+        qv::GameObject* holder = world->Find("Managers/AutoPlay");
+        quorvex::AutoPlay* play = holder ? holder->GetComponent<quorvex::AutoPlay>() : nullptr;
+        if (!play) {
+            state.SkipWithError("the game scene has no AutoPlay");
+            break;
+        }
+        world->RunFrame(1.0 / 60.0);
+        state.ResumeTiming();
+
+        // From the start button to the decided race; the result screen's wait is part of it (the
+        // last opponents race on behind it).
+        double started = -1.0;
+        quorvex::GameManager* gm = quorvex::GameManager::Instance();
+        for (int frame = 0; frame < 60 * 600 && !play->Done(); ++frame) {
+            world->RunFrame(1.0 / 60.0);
+            if (started < 0 && gm && gm->GetLivePlayerCount() > 0)
+                started = qv::Time::GameTime();
+        }
+        if (!play->Done()) {
+            state.SkipWithError("the race did not finish within 600 s");
+            break;
+        }
+        lastRace = started >= 0 ? qv::Time::GameTime() - started : 0.0;
+        raced += lastRace;
+
+        state.PauseTiming();
+        physics.reset();
+        world.reset();
+        state.ResumeTiming();
+    }
+    quorvex::AutoPlay::Reset();
+    state.SetLabel(level);
+    state.counters["race_s"] = lastRace;
+    state.counters["x_realtime"] = benchmark::Counter(raced, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EliminationRace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

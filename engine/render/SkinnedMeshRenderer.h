@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMesh.h"
+
+namespace qv {
+
+class Transform;
+
+/// A MeshRenderer whose geometry follows bones: it holds a SkinnedMesh (vertices in their bones'
+/// spaces) and a bone list (one slot per SkinnedMesh::boneNames entry) and, each LateUpdate,
+/// writes the posed vertices, relative to its own object, into the mesh the renderer draws.
+/// Place it after the animator that poses the bones (a skin made after its rig's animator
+/// is). A slot without a bone (null, or a bone destroyed since) hides the vertices of that
+/// bone; the rest draws. Until bones are given nothing is drawn.
+///
+/// Template fields: those of MeshRenderer plus "updateWhenOffscreen" (kept for the skin's
+/// contract; posing runs every frame either way, since visibility is only known while drawing).
+class SkinnedMeshRenderer : public MeshRenderer {
+    QV_COMPONENT(SkinnedMeshRenderer)
+  public:
+    bool updateWhenOffscreen = false;
+
+    static void DescribeFields(FieldTableBuilder<SkinnedMeshRenderer>& b);
+
+    /// The geometry to pose (null: nothing drawn). Keeps the bone list if it still fits.
+    void SetSharedMesh(std::shared_ptr<const SkinnedMesh> value);
+    const std::shared_ptr<const SkinnedMesh>& SharedMesh() const { return source; }
+    /// The bones, one per SkinnedMesh::boneNames entry in that order (null entries allowed).
+    void SetBones(const std::vector<Transform*>& value);
+    /// The bone of each slot (null where none).
+    std::vector<Transform*> Bones() const;
+    /// Poses the vertices now (LateUpdate does it every frame).
+    void UpdateSkin();
+
+    void LateUpdate() override;
+
+  private:
+    std::shared_ptr<const SkinnedMesh> source;
+    std::vector<Ref<GameObject>> bones;
+    std::shared_ptr<Mesh> posed;
+    std::vector<MeshVertex> work;
+};
+
+}  // namespace qv

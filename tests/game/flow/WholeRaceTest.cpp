@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FlowFixture.h"
+#include "engine/core/Random.h"
+
+namespace quorvex::test {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+/// Whole races through the game scene, played by the autoplay's scripted player on a looping test
+/// track: the racers ride, the finish line counts the laps, the finish rules decide, the season
+/// moves, the result is answered and the next race starts.
+class WholeRaceTest : public FlowFixture {
+  protected:
+    /// Plays `races` races from a fresh profile with `seed`; returns everything written.
+    std::string Play(int races, std::uint64_t seed, const std::string& level = "Prefabs/Tracks/test_loop",
+                     bool freshProfile = true) {
+        if (freshProfile) {
+            qv::KeyValueStore::Main().Close();
+            PlayerPrefsManager::ResetCachesForTests();
+        }
+        qv::Random::InitState(seed);
+        std::ostringstream out;
+        AutoPlay::Options options;
+        options.autoplay = true;
+        options.races = races;
+        options.levelPath = level;
+        options.out = &out;
+        AutoPlay::Configure(options);
+        track = level;
+        physics.reset();
+        world.reset();
+        LoadGame();
+        auto* play = world->Find("Managers/AutoPlay")
+                         ? world->Find("Managers/AutoPlay")->GetComponent<AutoPlay>()
+                         : nullptr;
+        EXPECT_NE(play, nullptr);
+        if (!play)
+            return {};
+        EXPECT_TRUE(RunUntil([&] { return play->Done(); }, 120.0 * races));
+        return out.str();
+    }
+};
+
+TEST_F(WholeRaceTest, RacesOnALoopAdvanceTheProgressAndRepeatForTheSameSeed) {
+    const std::string first = Play(3, 11);
+    const std::vector<std::string> lines = Lines(first);
+    ASSERT_EQ(lines.size(), 4u) << first;
+    // Season 1 has one stage, season 2 two: three wins reach season 3.
+    EXPECT_NE(lines[0].find("\"season\": 1, \"stage\": 0"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"outcome\": \"SeasonCompleted\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"season\": 2, \"stage\": 0"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("\"outcome\": \"LevelCompleted\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("\"season\": 2, \"stage\": 1"), std::string::npos) << lines[2];
+    // Everyone has a rank; two are out during the race, at race times.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(lines[std::size_t(i)].find("\"rank\": 1"), std::string::npos);
+        EXPECT_NE(lines[std::size_t(i)].find("\"rank\": 2, \"outAt\": "), std::string::npos);
+        EXPECT_NE(lines[std::size_t(i)].find("\"rank\": 3, \"outAt\": "), std::string::npos);
+    }
+    EXPECT_EQ(lines[3],
+              "{\"summary\": true, \"races\": 3, \"wins\": 3, \"losses\": 0, \"season\": 3, \"stage\": 0, "
+              "\"aiLevel\": 45, \"keys\": 0, \"coins\": 0}");
+    EXPECT_EQ(SeasonManager::CurrentSeason(), 3);
+    EXPECT_EQ(PlayerPrefsManager::GetCurrentAILevel(), 45) << "+5 for every win";
+    EXPECT_EQ(PlayerPrefsManager::GetFlurryMaxLevel(), 21) << "the last stage reported as played";
+
+    EXPECT_EQ(Play(3, 11), first) << "the same seed and profile give the same races";
+}
+
+TEST_F(WholeRaceTest, ALossOnALaterStageWithoutAVideoLeavesToTheMenuOneStageBack) {
+    // The human rides slower than the opponents, so it is behind at every lap.
+    qv::EventToken slow =
+        GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
+    qv::KeyValueStore::Main().Close();
+    PlayerPrefsManager::ResetCachesForTests();
+    SeasonManager::SetCurrentSeason(2);
+    SeasonManager::SetCurrentStage(1);
+    bridge->videoReady = false;
+    const std::vector<std::string> lines = Lines(Play(2, 3, "Prefabs/Tracks/test_loop", false));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("\"season\": 2, \"stage\": 1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("{\"name\": \"Player\", \"human\": true, \"rank\": 3, \"outAt\": "),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("\"outcome\": \"Failed\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"aiLevelBefore\": 30, \"aiLevelAfter\": 25"), std::string::npos) << lines[0];
+    // No video to pay the retry: back to the menu, one stage back, and the next race from there.
+    EXPECT_NE(lines[1].find("\"season\": 2, \"stage\": 0"), std::string::npos) << lines[1];
+    EXPECT_EQ(PlayerPrefsManager::GetCurrentAILevel(), 20);
+    EXPECT_FALSE(bridge->CallsTo("internalIsVideoAdsReady").empty()) << "the player looked for the video";
+}
+
+}  // namespace
+}  // namespace quorvex::test
