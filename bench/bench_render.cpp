@@ -1,6 +1,7 @@
-// A 720x1280 frame of the demo scene rendered offscreen on the GL driver (Mesa llvmpipe here),
-// timed to completion (glFinish). Goals: High quality with every core <= 12 ms median; Low quality
-// on two cores (taskset -c 0,1) <= 22 ms. llvmpipe runs one thread per CPU of the process's affinity
+// BM_RaceFrame: a 720x1280 frame of a race in the game scene (the figure the goals are about).
+// BM_RenderFrame: a 720x1280 frame of the demo scene rendered offscreen on the GL driver (Mesa llvmpipe
+// here), timed to completion (glFinish). Goals: High quality with every core <= 12 ms median; Low quality on
+// two cores (taskset -c 0,1) <= 22 ms. llvmpipe runs one thread per CPU of the process's affinity
 // (LP_NUM_THREADS overrides), so run the 2-core figure under taskset, e.g.
 //   taskset -c 0,1 ./bench_render --benchmark_filter='config:3'
 // "props" adds that many boxes and cylinders behind the track (~14k triangles in view with 300).
@@ -15,9 +16,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/DeviceInfo.h"
+#include "engine/app/Input.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/EglContext.h"
@@ -28,6 +34,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameInit.h"
+#include "game/presentation/PreviewRace.h"
+#include "game/presentation/QualityManager.h"
 
 namespace {
 
@@ -149,7 +159,83 @@ void BM_RenderFrame(benchmark::State& state) {
     qv::RenderSettings::Reset();
 }
 
+// A frame of a race in the game scene as the game runs it: the scene's camera (controller, outline,
+// bloom), light and environment, the managers and racers, a test track ridden by the scene's rider,
+// the device grade applied by the start-up preset. Args: grade (1 High, 0 Low). Each iteration is
+// one whole game frame (simulation + render) finished on the GPU side (glFinish).
+void BM_RaceFrame(benchmark::State& state) {
+    qv::EglContext context;
+    if (!context.IsValid()) {
+        state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
+        return;
+    }
+    const bool high = state.range(0) != 0;
+    state.SetLabel(high ? "High" : "Low");
+    qv::Log::SetQuiet(true);
+    quorvex::GameApp::RegisterComponents();
+    qv::RenderSettings::Reset();
+    quorvex::QualityManager::ResetForTests();
+    qv::DeviceInfo::SetOverride(high ? 8192 : 3072, high ? 4096 : 768);
+    quorvex::GameInit::ApplyRenderingPreset(quorvex::QualityManager::CurrentQuality(),
+                                            quorvex::QualityManager::IsNoShadow);
+    {
+        auto renderer = qv::Renderer::CreateGl();
+        renderer->SetOffscreen(true);
+        renderer->SetOutputSize({720, 1280});
+        qv::World world;
+        qv::PhysicsWorld physics(world);
+        world.GetHooks().pollInput = [] { qv::Input::BeginFrame(); };
+        world.GetHooks().render = [&](float alpha) { renderer->Render(world, alpha); };
+        quorvex::PreviewRace::Request("test_wall");
+        qv::SceneLoader::LoadScene(world, "Scenes/Game", 1);
+        quorvex::PreviewRace* preview = nullptr;
+        for (int i = 0; i < 600 && !(preview && preview->Started()); ++i) {
+            world.RunFrame(1.0 / 60);
+            for (qv::GameObject* o : world.Roots())
+                if (o->Name() == "PreviewRace")
+                    preview = o->GetComponent<quorvex::PreviewRace>();
+        }
+        if (!preview || !preview->Started()) {
+            state.SkipWithError("the ride did not start");
+            return;
+        }
+        for (int i = 0; i < 30; ++i)  // half a second of riding: every variant compiled, pools filled
+            world.RunFrame(1.0 / 60);
+        renderer->Device().Finish();
+        std::vector<double> ms;
+        const double cpu0 = ProcessCpuMs();
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.RunFrame(1.0 / 60);
+            renderer->Device().Finish();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / static_cast<double>(ms.size());
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["min_ms"] = ms.front();
+        state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+        state.counters["draws"] = renderer->Stats().device.drawCalls;
+        state.counters["msaa"] = qv::RenderSettings::AntiAliasing();
+        state.counters["shadow_maps"] = renderer->Stats().shadowMaps;
+    }
+    qv::RenderTexture::ClearPool();
+    qv::RenderSettings::Reset();
+    qv::DeviceInfo::ClearOverrides();
+    quorvex::QualityManager::ResetForTests();
+    quorvex::PreviewRace::Request("");
+}
+
 }  // namespace
+
+BENCHMARK(BM_RaceFrame)
+    ->ArgNames({"high"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 BENCHMARK(BM_RenderFrame)
     ->ArgNames({"config", "props"})

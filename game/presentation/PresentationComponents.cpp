@@ -10,13 +10,14 @@
 #include "game/presentation/PreviewRace.h"
 #include "game/presentation/ShakeEffect.h"
 #include "game/presentation/ShowFps.h"
+#include "game/presentation/TestUI.h"
 
 namespace quorvex {
 
 void PresentationComponents::Register() {
     qv::RenderComponents::Register();
     qv::ComponentRegistry::RegisterAll<CameraController, ShakeEffect, ParticleManager, ParticleList,
-                                       EdgeEffectDepthNormal, MobileBloom, ShowFps, PreviewRace>();
+                                       EdgeEffectDepthNormal, MobileBloom, ShowFps, PreviewRace, TestUI>();
 }
 
 }  // namespace quorvex
