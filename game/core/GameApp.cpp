@@ -37,6 +37,7 @@
 #include "game/presentation/GameView.h"
 #include "game/presentation/PresentationComponents.h"
 #include "game/presentation/PreviewRace.h"
+#include "game/presentation/WorldComponents.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RideTool.h"
 #include "game/racer/RiderComponents.h"
@@ -226,6 +227,7 @@ void GameApp::RegisterComponents() {
     // presentation
     qv::ComponentRegistry::Register<AudioManager>();
     PresentationComponents::Register();
+    WorldComponents::Register();
     // racer
     RacerComponents::Register();
     TrackComponents::Register();
