@@ -15,6 +15,7 @@
 #include "game/data/PlayerPrefsManager.h"
 #include "game/platform/FlurryManager.h"
 #include "game/platform/Platform.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
 #include "game/ui/IUIBlack.h"
@@ -167,6 +168,9 @@ void AutoPlay::OnSearchStarted() {
 }
 
 qv::Routine AutoPlay::SearchThenStart() {
+    // What the search screen does besides its introductions: the last celebration ends.
+    if (ParticleManager* particles = ParticleManager::Instance())
+        particles->HideSuccessFx();
     co_await qv::Seconds{SearchSeconds};
     if (GameManager* gm = GameManager::Instance())
         gm->StartGame();

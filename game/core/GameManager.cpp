@@ -212,7 +212,9 @@ void GameManager::StartGame() {
         }
         ShowTutorialScenery();
     }
-    StartRoutine(CountdownToStart());
+    if (countdownRoutine)
+        StopRoutine(countdownRoutine);
+    countdownRoutine = StartRoutine(CountdownToStart());
 }
 
 void GameManager::TutorialTapStart() {
@@ -260,6 +262,11 @@ std::string GameManager::LevelPathForRace() {
 }
 
 void GameManager::CreateLevel() {
+    // A celebration of the race before (an opponent still in the air behind the result screen)
+    // must not reach into the new race's racers.
+    for (qv::RoutineId id : finishRoutines)
+        StopRoutine(id);
+    finishRoutines.clear();
     SetActivePlayers();
     if (qv::GameObject* old = levelObject.Get())
         qv::GameObject::Destroy(old);
@@ -392,7 +399,9 @@ bool GameManager::IsHuman(const PlayerController* player) const {
 // --- finish rules ------------------------------------------------------------------------------
 
 void GameManager::OnPlayerFinished(PlayerController* player) {
-    if (!player)
+    // Only the racers of this race count (a racer outside `players` would confuse the rules).
+    if (!player || std::none_of(players.begin(), players.end(),
+                                [player](const qv::Ref<PlayerController>& p) { return p.Get() == player; }))
         return;
     switch (curGameMode) {
         case GameMode::battleRoyale:
@@ -501,12 +510,13 @@ void GameManager::TutorialFinish(PlayerController* P) {
 
 void GameManager::FinishGame(PlayerController* player, bool winState, int rank) {
     if (player)
-        StartRoutine(FinishGameRoutine(qv::Ref<PlayerController>(player), winState, rank));
+        finishRoutines.push_back(
+            StartRoutine(FinishGameRoutine(qv::Ref<PlayerController>(player), winState, rank)));
 }
 
 void GameManager::AIFinishGame(PlayerController* curplayer) {
     if (curplayer)
-        StartRoutine(AIFinishGameRoutine(qv::Ref<PlayerController>(curplayer)));
+        finishRoutines.push_back(StartRoutine(AIFinishGameRoutine(qv::Ref<PlayerController>(curplayer))));
 }
 
 float GameManager::StartHeight() const {
