@@ -54,6 +54,9 @@ void AIPlayerNew::Start() {
         qv::GameObject& body = trigger->GetGameObject();
         if (!body.GetComponent<AITriggerManager>())
             body.AddComponent<AITriggerManager>()->control = player.Get();
+    } else {
+        qv::Log::Warning("AIPlayerNew on '" + GetGameObject().Path() +
+                         "': the racer has no trigger body; hint volumes will not reach the brain");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/racer/RiderComponents.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
 #include "game/presentation/art/RiderArt.h"
@@ -11,6 +12,7 @@
 namespace quorvex {
 
 void RiderComponents::Register() {
+    qv::AnimComponents::Register();
     qv::RenderComponents::Register();
     qv::ComponentRegistry::RegisterAll<PlayerBase, TransDicts, BikeDicts, BoneSave>();
     RiderArt::Register();

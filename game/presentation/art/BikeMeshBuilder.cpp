@@ -279,7 +279,8 @@ class Builder {
         const vec3 axis(0, 0, 1);
         const int tread = tyre > 0.04f ? 18 : 16;
         ArtShapes::Ring(w, vec3(0), axis, outer - tyre * 0.5f, tyre, width, look.tyreColor, tread);
-        if (tyre > 0.035f) {  // knobbly tread reads at phone size
+        const bool knobbly = Style() == "BMX" || Style() == "Mountain" || Style() == "FatTire";
+        if (knobbly) {  // off-road tread reads at phone size
             for (int k = 0; k < 12; ++k) {
                 const float a = glm::two_pi<float>() * (float(k) + 0.5f) / 12.0f;
                 ArtShapes::Box(w, vec3(std::cos(a), std::sin(a), 0) * (outer - 0.004f),

@@ -23,18 +23,19 @@ struct Dims {
 };
 
 Dims DimsOf(const std::string& body, const std::string& owner) {
+    // Chunky proportions: the side view shows the torso's depth (x) and the limbs' thickness.
     if (body == "Slim")
-        return {0.085f, 0.12f, 0.020f, 0.026f, 0.082f, 0.024f, false};
+        return {0.115f, 0.13f, 0.026f, 0.032f, 0.094f, 0.03f, false};
     if (body == "Stocky")
-        return {0.12f, 0.165f, 0.029f, 0.035f, 0.088f, 0.029f, false};
+        return {0.16f, 0.17f, 0.036f, 0.044f, 0.1f, 0.036f, false};
     if (body == "Round")
-        return {0.11f, 0.15f, 0.025f, 0.032f, 0.088f, 0.027f, true};
+        return {0.15f, 0.16f, 0.032f, 0.04f, 0.1f, 0.034f, true};
     if (body == "Bulky")
-        return {0.14f, 0.19f, 0.034f, 0.041f, 0.09f, 0.033f, false};
+        return {0.185f, 0.2f, 0.043f, 0.052f, 0.102f, 0.041f, false};
     if (body != "Regular")
         qv::Log::Warning("CharacterLook '" + qv::Log::Printable(owner) + "': unknown body '" +
                          qv::Log::Printable(body) + "'; Regular used");
-    return {0.10f, 0.14f, 0.024f, 0.030f, 0.085f, 0.026f, false};
+    return {0.135f, 0.15f, 0.031f, 0.038f, 0.098f, 0.033f, false};
 }
 
 vec4 Shade(const vec4& c, float f) {
@@ -55,7 +56,7 @@ class Builder {
           d(DimsOf(look.body, name)),
           body(L::CharacterBones()),
           glow(L::CharacterBones()) {
-        headC = vec3(0.0f, 0.07f, 0.0f);
+        headC = vec3(0.0f, 0.08f, 0.0f);
         R = d.headR;
     }
 
@@ -79,7 +80,7 @@ class Builder {
     void Torso() {
         ArtShapes::Box(B("Hips"), vec3(0, -0.005f, 0), vec3(d.tx, 0.07f, d.tw), look.secondary);
         if (d.belly) {
-            ArtShapes::Ellipsoid(B("Spine"), vec3(0.012f, 0.05f, 0), vec3(d.tx * 0.72f, 0.085f, d.tw * 0.58f),
+            ArtShapes::Ellipsoid(B("Spine"), vec3(0.018f, 0.05f, 0), vec3(d.tx * 0.68f, 0.08f, d.tw * 0.58f),
                                  look.primary, 10, 6);
         } else {
             ArtShapes::Box(B("Spine"), vec3(0, 0.05f, 0), vec3(d.tx * 0.94f, 0.11f, d.tw * 0.94f),
@@ -95,10 +96,17 @@ class Builder {
     void HeadBase() {
         qv::MeshBuilder& h = B("Head");
         ArtShapes::Ellipsoid(h, headC, vec3(R, R * 1.02f, R * 0.95f), look.skin, 12, 8);
-        for (float z : {0.032f, -0.032f})
-            ArtShapes::Box(h, headC + vec3(R * 0.9f, 0.006f, z), vec3(0.014f, 0.024f, 0.016f), kEye);
-        ArtShapes::Box(h, headC + vec3(R * 0.93f, -0.035f, 0), vec3(0.01f, 0.008f, 0.03f),
-                       Shade(look.skin, 0.6f));
+        // Eyes on both sides of the face (the race is seen side on), a nose in front.
+        for (float z : {1.0f, -1.0f}) {
+            ArtShapes::Box(h, headC + vec3(R * 0.52f, R * 0.08f, z * R * 0.76f), vec3(0.02f, 0.03f, 0.016f),
+                           kEye);
+            ArtShapes::Box(h, headC + vec3(R * 0.5f, R * 0.22f, z * R * 0.74f), vec3(0.008f, 0.008f, 0.02f),
+                           kWhite);
+            ArtShapes::Box(h, headC + vec3(R * 0.62f, -R * 0.42f, z * R * 0.62f),
+                           vec3(0.022f, 0.006f, 0.012f), Shade(look.skin, 0.55f));
+        }
+        ArtShapes::Ellipsoid(h, headC + vec3(R * 0.98f, -R * 0.05f, 0), vec3(0.016f, 0.018f, 0.016f),
+                             Shade(look.skin, 0.92f), 6, 4);
     }
 
     void Limbs() {
@@ -160,9 +168,11 @@ class Builder {
             ArtShapes::Ellipsoid(h, c + vec3(-0.01f, R * 0.95f + 0.02f, 0), vec3(0.028f), acc, 8, 5);
         } else if (g == "NinjaMask") {
             ArtShapes::Ellipsoid(h, c, vec3(R * 1.05f, R * 1.06f, R * 1.0f), gear, 12, 8);
-            ArtShapes::Box(h, c + vec3(R * 0.82f, 0.006f, 0), vec3(0.04f, 0.034f, R * 1.4f), look.skin);
-            for (float z : {0.032f, -0.032f})
-                ArtShapes::Box(h, c + vec3(R * 0.98f, 0.006f, z), vec3(0.014f, 0.02f, 0.016f), kEye);
+            ArtShapes::Box(h, c + vec3(R * 0.55f, R * 0.08f, 0), vec3(R * 0.7f, 0.036f, R * 1.66f),
+                           look.skin);
+            for (float z : {1.0f, -1.0f})
+                ArtShapes::Box(h, c + vec3(R * 0.55f, R * 0.08f, z * R * 0.82f), vec3(0.02f, 0.026f, 0.016f),
+                               kEye);
             ArtShapes::Rod(h, c + vec3(0, 0.03f, 0), c + vec3(0, 0.05f, 0), R * 1.08f, acc, 12);
             ArtShapes::Box(h, c + vec3(-R * 1.3f, 0.02f, 0.015f), vec3(0.09f, 0.016f, 0.008f), acc,
                            vec3(0, 0, -25));
@@ -287,8 +297,9 @@ class Builder {
                                  10, 6);
             ArtShapes::Ellipsoid(h, c + vec3(R * 0.62f, -0.002f, 0), vec3(R * 0.55f, R * 0.7f, R * 0.85f),
                                  look.skin, 10, 6);
-            for (float z : {0.032f, -0.032f})
-                ArtShapes::Box(h, c + vec3(R * 1.15f, 0.012f, z), vec3(0.014f, 0.022f, 0.016f), kEye);
+            for (float z : {1.0f, -1.0f})
+                ArtShapes::Box(h, c + vec3(R * 0.85f, R * 0.1f, z * R * 0.62f), vec3(0.02f, 0.026f, 0.016f),
+                               kEye);
             for (int i = 0; i < 5; ++i)
                 ArtShapes::Spike(h, c + vec3(-R * 0.6f + R * 0.28f * float(i), R * 1.05f, 0),
                                  c + vec3(-R * 0.8f + R * 0.3f * float(i), R * 1.45f, 0), 0.02f, gear, 4);
