@@ -15,6 +15,7 @@
 #include "game/data/PlayerPrefsManager.h"
 #include "game/platform/FlurryManager.h"
 #include "game/platform/Platform.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
 #include "game/ui/IUIBlack.h"
@@ -167,6 +168,9 @@ void AutoPlay::OnSearchStarted() {
 }
 
 qv::Routine AutoPlay::SearchThenStart() {
+    // What the search screen does besides its introductions: the last celebration ends.
+    if (ParticleManager* particles = ParticleManager::Instance())
+        particles->HideSuccessFx();
     co_await qv::Seconds{SearchSeconds};
     if (GameManager* gm = GameManager::Instance())
         gm->StartGame();
@@ -180,12 +184,15 @@ void AutoPlay::OnLevelCreated() {
     for (PlayerController* p : gm->GetActivePlayers())
         results.push_back({qv::Ref<PlayerController>(p), std::nullopt});
     finishedSeen = 0;
-    if (Opts().autoplay)
-        if (PlayerController* human = gm->GetPlayer())
-            human->SetAIHardness(Opts().skill.value_or(50));
 }
 
 void AutoPlay::OnGameStarted() {
+    // The level gave every brain a hardness around the opponent level, the human's too; the human's
+    // brain rides at the skill asked for.
+    if (Opts().autoplay)
+        if (GameManager* gm = GameManager::Instance())
+            if (PlayerController* human = gm->GetPlayer())
+                human->SetAIHardness(Opts().skill.value_or(50));
     raceRunning = true;
     raceStartTime = qv::Time::GameTime();
 }

@@ -13,6 +13,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/Level.h"
+#include "game/core/SceneResManager.h"
 #include "game/core/SeasonManager.h"
 #include "game/core/TutorialsManager.h"
 #include "game/data/DataManager.h"
@@ -212,7 +213,9 @@ void GameManager::StartGame() {
         }
         ShowTutorialScenery();
     }
-    StartRoutine(CountdownToStart());
+    if (countdownRoutine)
+        StopRoutine(countdownRoutine);
+    countdownRoutine = StartRoutine(CountdownToStart());
 }
 
 void GameManager::TutorialTapStart() {
@@ -260,6 +263,11 @@ std::string GameManager::LevelPathForRace() {
 }
 
 void GameManager::CreateLevel() {
+    // A celebration of the race before (an opponent still in the air behind the result screen)
+    // must not reach into the new race's racers.
+    for (qv::RoutineId id : finishRoutines)
+        StopRoutine(id);
+    finishRoutines.clear();
     SetActivePlayers();
     if (qv::GameObject* old = levelObject.Get())
         qv::GameObject::Destroy(old);
@@ -288,7 +296,7 @@ void GameManager::CreateLevel() {
             continue;
         p->GetTransform().SetPosition(start);
         p->SetStartDirection(direction);
-        if (p->isAIPlayer && !p->IsTestAI) {
+        if (p->isAIPlayer) {
             const int level = CurrentOpponentLevel();
             currentAILevel = level;
             p->SetAIHardness(qv::Random::Range(level - level / 5, level + 5));
@@ -392,7 +400,9 @@ bool GameManager::IsHuman(const PlayerController* player) const {
 // --- finish rules ------------------------------------------------------------------------------
 
 void GameManager::OnPlayerFinished(PlayerController* player) {
-    if (!player)
+    // Only the racers of this race count (a racer outside `players` would confuse the rules).
+    if (!player || std::none_of(players.begin(), players.end(),
+                                [player](const qv::Ref<PlayerController>& p) { return p.Get() == player; }))
         return;
     switch (curGameMode) {
         case GameMode::battleRoyale:
@@ -501,12 +511,13 @@ void GameManager::TutorialFinish(PlayerController* P) {
 
 void GameManager::FinishGame(PlayerController* player, bool winState, int rank) {
     if (player)
-        StartRoutine(FinishGameRoutine(qv::Ref<PlayerController>(player), winState, rank));
+        finishRoutines.push_back(
+            StartRoutine(FinishGameRoutine(qv::Ref<PlayerController>(player), winState, rank)));
 }
 
 void GameManager::AIFinishGame(PlayerController* curplayer) {
     if (curplayer)
-        StartRoutine(AIFinishGameRoutine(qv::Ref<PlayerController>(curplayer)));
+        finishRoutines.push_back(StartRoutine(AIFinishGameRoutine(qv::Ref<PlayerController>(curplayer))));
 }
 
 float GameManager::StartHeight() const {
@@ -866,6 +877,8 @@ void GameManager::EatKey(PlayerController& playercon, Key* key) {
 }
 
 void GameManager::ShowTutorialScenery() {
+    if (SceneResManager* scenery = SceneResManager::Instance())
+        scenery->ShowBg();
     if (CameraController* camera = CameraController::Instance())
         camera->SetCamClearFlags(true);
     IUITutorial::Get().ShowUI();

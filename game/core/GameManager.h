@@ -273,6 +273,9 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     void ShowSuccessEffect(PlayerController& player);
 
     qv::Ref<qv::GameObject> levelObject;
+    // The running countdown and finish routines; a new level stops those of the race before it.
+    qv::RoutineId countdownRoutine = 0;
+    std::vector<qv::RoutineId> finishRoutines;
     qv::EventToken lapToken, interstitialToken;
     bool hostInstalled = false;
 };

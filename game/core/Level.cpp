@@ -38,6 +38,8 @@ int CurrentStage() {
 // Whether stage `t` of season `s` carries a key by the level table: the season's own row while the
 // table has one, beyond it every KeyLevelDelta stages counted over the looped seasons of 3 stages.
 bool StageHasKey(int s, int t) {
+    if (s < 1)
+        return false;  // seasons count from 1; a damaged store must not index before the table
     const auto list = DataManager::GetLevelDataList();
     const int n = list ? int(list->size()) : 0;
     if (s - 1 < n) {

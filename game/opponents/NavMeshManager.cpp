@@ -22,7 +22,6 @@ namespace quorvex {
 void NavMeshManager::DescribeFields(qv::FieldTableBuilder<NavMeshManager>& b) {
     b.Name("NavMeshManager")
         .Field("agent", &NavMeshManager::agent)
-        .Field("maxCalculateTime", &NavMeshManager::maxCalculateTime)
         .Field("boundsPadding", &NavMeshManager::boundsPadding)
         .Field("boundsHeadroom", &NavMeshManager::boundsHeadroom);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "engine/anim/Animator.h"
 
 namespace quorvex::test {
 namespace {
@@ -151,6 +152,26 @@ TEST_F(FinishRulesTest, AWinWaitsForTheLandingThenTheTricksShowTime) {
     EXPECT_GT(landed - decided, 0.7);
     EXPECT_NEAR(qv::Time::GameTime() - landed, 2.7, 0.05);
     EXPECT_EQ(finishes[0].second, 1);
+}
+
+TEST_F(FinishRulesTest, ANewRaceStopsTheCelebrationOfTheRaceBefore) {
+    LoadGame();
+    StartRace();
+    Lap(A);
+    Lap(B);  // the human is out
+    // A wins the last lap high in the air: its celebration waits for the landing.
+    Racer(A).GetTransform().SetPosition(Racer(A).GetTransform().Position() + glm::vec3(0, 8, 0));
+    Frames(1);
+    Lap(A);
+    ASSERT_FALSE(Racer(B).IsPlayerAlive());
+    // The player tries again at once; the new race's racers stand at the start, where the old
+    // celebration would see its racer land and make it dance.
+    ASSERT_NE(Racer(A).currentAnim.Get(), nullptr);
+    ASSERT_EQ(Racer(A).currentAnim->GetFloat("DanceType"), 0.0f);
+    StartRace();
+    EXPECT_EQ(Racer(A).currentAnim->GetFloat("DanceType"), 0.0f) << "no dance from the race before";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Racer(i).IsPlayerAlive()) << "racer " << i << " rides the new race";
 }
 
 }  // namespace

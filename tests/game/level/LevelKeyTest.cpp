@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/Key.h"
 #include "game/core/SeasonManager.h"
+#include "game/opponents/NavMeshManager.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
@@ -100,6 +102,7 @@ TEST_F(LevelKeyTest, WhetherARaceOffersAKey) {
         {"taken in this key season", false, 0, Mode::battleRoyale, 5, 1, 5, {1}, false, 5, {1}},
         {"another stage taken", false, 0, Mode::battleRoyale, 5, 1, 5, {0, 2}, true, 5, {0, 2}},
         {"a new season clears the flags", false, 0, Mode::battleRoyale, 5, 1, 4, {1, 3}, true, 5, {}},
+        {"a damaged season 0: none", false, 0, Mode::battleRoyale, 0, 1, 0, {}, false, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,6 +388,55 @@ TEST_F(LevelKeyTest, TakingTheKeyBurstsWhereItWas) {
     EXPECT_TRUE(burst.ActiveSelf());
     EXPECT_NEAR(glm::length(burst.GetTransform().Position() - where),
                 glm::length(glm::vec3(-0.02f, 0.62f, 0)), 1e-4f);
+}
+
+}  // namespace
+}  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+// The level hands its racers and finish to its ranking and runs the passes only while an
+// elimination race is on; the race's end asks for one final pass.
+TEST_F(LevelKeyTest, TheLevelDrivesItsRankingInEliminationRacesOnly) {
+    struct Case {
+        Mode mode;
+        bool passesDuringRace;
+        bool finalPass;
+    };
+    qv::GameObject::Destroy(&level->GetGameObject());  // only the ranked level races here
+    Frames(1);
+    for (const Case& c : {Case{Mode::battleRoyale, true, true}, Case{Mode::fixedLap, false, false},
+                          Case{Mode::tutorial, false, false}}) {
+        SCOPED_TRACE(int(c.mode));
+        qv::GameObject* root = world->CreateObject("ranked level");
+        qv::GameObject* ground = world->CreateObject("Ground", root);
+        ground->SetLayer(10);
+        ground->GetTransform().SetPosition({50, -1, 0});
+        ground->GetTransform().SetLocalScale({120, 2, 4});
+        ground->AddComponent<qv::BoxCollider>();
+        qv::GameObject* finish = world->CreateObject("Finish", root);
+        finish->GetTransform().SetPosition({100, 0, 0});
+        auto* ranking = root->AddComponent<NavMeshManager>();
+        auto* ranked = root->AddComponent<Level>();
+        ranked->navMesh = ranking;
+        ranked->finishPostion = finish;
+        manager->curGameMode = c.mode;
+        Frames(1);
+        EXPECT_EQ(ranking->players.size(), 2u);
+        EXPECT_EQ(ranking->finishPosition, glm::vec3(100, 0, 0));
+
+        RaceEvents::GameStartedEvent.Invoke(ranked);
+        Frames(1);
+        EXPECT_EQ(!ranking->lastUpdateFinished, c.passesDuringRace);
+        Frames(30);
+        ranking->lastUpdateFinished = true;  // as if the last pass had just ended
+        RaceEvents::GameFinishedEvent.Invoke(c.mode, 1);
+        EXPECT_EQ(!ranking->lastUpdateFinished, c.finalPass);
+        EXPECT_FALSE(ranked->isGamePlaying);
+        qv::GameObject::Destroy(root);
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -23,10 +23,14 @@ using PlayerState = GameDefine::PlayerState;
 // root, the shipped hint piece, the physics world delivering the hint volumes.
 class BrainRide {
   public:
-    BrainRide() {
+    /// On test_flat's ground, or on the shipped test track `track`.
+    explicit BrainRide(const std::string& track = "") {
         TrackComponents::Register();
         OpponentComponents::Register();
-        h.AddFlatGround();
+        if (track.empty())
+            h.AddFlatGround();
+        else if (!qv::TemplateLoader::Instantiate(h.GetWorld(), track))
+            throw std::runtime_error("track did not load");
     }
     PlayerController& PlaceOpponent(float x, int hardness) {
         PlayerController& r = h.PlaceRacer({x, 0, 0}, {1, 0, 0}, "",
@@ -210,6 +214,31 @@ TEST(BrainRide, RaceStartDisarmsAndHumanRacersIgnoreHints) {
     ride.h.StepSeconds(2.0);
     EXPECT_EQ(human.GetLastJumpPlayTime(), -100.0f);
     EXPECT_NE(ai.GetLastJumpPlayTime(), -100.0f);
+}
+
+TEST(BrainRide, SwingHintLetsGo) {
+    // test_swing (pivot at (25, 13)): a plain hint where a jump catches the seat, and a swing hint
+    // ahead of the seat's lowest point. Without the swing hint the opponent keeps swinging.
+    for (bool swingHint : {true, false}) {
+        qv::Random::InitState(31);
+        BrainRide ride("Prefabs/Tracks/test_swing");
+        ride.Hint(19.7f);
+        if (swingHint)
+            ride.Hint(28.5f, [](TriggerInfo& t) { t.isSwing = true; })
+                .GetTransform()
+                .SetPosition({28.5f, 3.0f, 0});
+        PlayerController& r = ride.PlaceOpponent(0, 50);
+        ride.h.StartRace();
+        ASSERT_TRUE(ride.h.StepUntil([&] { return r.GetState() == PlayerState::OnSwing; }, 4.0)) << swingHint;
+        ride.h.StepSeconds(3.0);
+        if (swingHint) {
+            EXPECT_EQ(r.GetState(), PlayerState::OnGround);
+            EXPECT_GT(r.GetTransform().Position().x, 35.0f);
+            EXPECT_EQ(BrainRide::Brain(r).triggersEntered.size(), 1u);
+        } else {
+            EXPECT_EQ(r.GetState(), PlayerState::OnSwing);
+        }
+    }
 }
 
 TEST(BrainRide, LiveRanksFollowTheRace) {
