@@ -184,12 +184,15 @@ void AutoPlay::OnLevelCreated() {
     for (PlayerController* p : gm->GetActivePlayers())
         results.push_back({qv::Ref<PlayerController>(p), std::nullopt});
     finishedSeen = 0;
-    if (Opts().autoplay)
-        if (PlayerController* human = gm->GetPlayer())
-            human->SetAIHardness(Opts().skill.value_or(50));
 }
 
 void AutoPlay::OnGameStarted() {
+    // The level gave every brain a hardness around the opponent level, the human's too; the human's
+    // brain rides at the skill asked for.
+    if (Opts().autoplay)
+        if (GameManager* gm = GameManager::Instance())
+            if (PlayerController* human = gm->GetPlayer())
+                human->SetAIHardness(Opts().skill.value_or(50));
     raceRunning = true;
     raceStartTime = qv::Time::GameTime();
 }

@@ -13,6 +13,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/Level.h"
+#include "game/core/SceneResManager.h"
 #include "game/core/SeasonManager.h"
 #include "game/core/TutorialsManager.h"
 #include "game/data/DataManager.h"
@@ -295,7 +296,7 @@ void GameManager::CreateLevel() {
             continue;
         p->GetTransform().SetPosition(start);
         p->SetStartDirection(direction);
-        if (p->isAIPlayer && !p->IsTestAI) {
+        if (p->isAIPlayer) {
             const int level = CurrentOpponentLevel();
             currentAILevel = level;
             p->SetAIHardness(qv::Random::Range(level - level / 5, level + 5));
@@ -876,6 +877,8 @@ void GameManager::EatKey(PlayerController& playercon, Key* key) {
 }
 
 void GameManager::ShowTutorialScenery() {
+    if (SceneResManager* scenery = SceneResManager::Instance())
+        scenery->ShowBg();
     if (CameraController* camera = CameraController::Instance())
         camera->SetCamClearFlags(true);
     IUITutorial::Get().ShowUI();
