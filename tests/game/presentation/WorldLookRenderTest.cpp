@@ -24,6 +24,7 @@
 #include "game/core/SceneResManager.h"
 #include "game/data/DataManager.h"
 #include "game/presentation/RoadPalette.h"
+#include "game/presentation/RotateSelf.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/TrackComponents.h"
 
@@ -279,6 +280,38 @@ TEST_F(WorldLookRenderTest, ObstaclesShowTheirColourFamilies) {
         const glm::vec4 col = ColourAt(Shot(std::string("piece_") + c.what), c.point, 1);
         EXPECT_TRUE(InFamily(c.family, Hue(col)))
             << c.what << ": hue " << Hue(col) << " (" << col.r << ", " << col.g << ", " << col.b << ")";
+    }
+}
+
+// The items: gold key and coin, a red gift box, a wooden chest, each where it stands.
+TEST_F(WorldLookRenderTest, ItemsShowTheirModels) {
+    ShowStage("1", 1);
+    struct Case {
+        const char* item;
+        glm::vec3 at;
+        glm::vec3 sample;  // a point on the model's face toward the camera
+        float hueLo, hueHi;
+    };
+    const Case cases[] = {
+        {"Key", {8, 3, -3}, {8.5f, 3.0f, -3.12f}, 38, 56},
+        {"Coin", {10.3f, 3, -3}, {10.3f, 3.42f, -3.12f}, 30, 56},
+        {"GiftBox", {12.2f, 0, -3}, {11.7f, 0.6f, -3.81f}, 335, 360},
+        {"Box", {14.4f, 0, -3}, {13.95f, 0.3f, -3.66f}, 15, 35},
+    };
+    std::vector<qv::GameObject*> made;
+    for (const Case& c : cases) {
+        qv::GameObject* o = qv::TemplateLoader::Instantiate(*world, std::string("Prefabs/Items/") + c.item);
+        ASSERT_NE(o, nullptr) << c.item;
+        o->GetTransform().SetPosition(c.at);
+        if (auto* spin = o->GetComponentInChildren<RotateSelf>())
+            spin->SetEnabled(false);  // face the camera for the picture
+        made.push_back(o);
+    }
+    LookAt(11.2f, -1.0f);
+    const auto px = Shot("items");
+    for (const Case& c : cases) {
+        const float hue = Hue(ColourAt(px, c.sample, 1));
+        EXPECT_TRUE(hue >= c.hueLo && hue <= c.hueHi) << c.item << ": hue " << hue;
     }
 }
 
