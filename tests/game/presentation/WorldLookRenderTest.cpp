@@ -271,9 +271,9 @@ TEST_F(WorldLookRenderTest, ObstaclesShowTheirColourFamilies) {
         {"trampoline rim", 56, 0, {56.0f, 0.45f, -1.25f}, Family::Launch},
         {"ramp side", 69, 0, {71.0f, 1.0f, -2.0f}, Family::Launch},
         {"flip platform", 179, 0, {178.2f, -0.85f, -2.0f}, Family::Launch},
-        {"teleport arch", 190, 0, {190.0f, 3.0f, -2.6f}, Family::Launch},
+        {"teleport door", 190, 0, {188.55f, 2.95f, 1.5f}, Family::Launch},
         {"force area mat", 89, 0, {84.5f, 0.03f, -2.0f}, Family::Hazard},
-        {"brake post", 100, 0, {100.0f, 0.3f, -2.5f}, Family::Hazard},
+        {"brake sign", 100, 0, {100.0f, 3.2f, 1.58f}, Family::Hazard},
     };
     for (const Case& c : cases) {
         LookAt(c.cameraX, c.cameraY);
@@ -281,6 +281,21 @@ TEST_F(WorldLookRenderTest, ObstaclesShowTheirColourFamilies) {
         EXPECT_TRUE(InFamily(c.family, Hue(col)))
             << c.what << ": hue " << Hue(col) << " (" << col.r << ", " << col.g << ", " << col.b << ")";
     }
+}
+
+// The finish reads as checks (white and black squares on its tower), the start as a green flag.
+TEST_F(WorldLookRenderTest, FinishAndStartMarkersShowTheirSigns) {
+    ShowStage("2", 2);
+    LookAt(230.0f, 2.0f);
+    const auto finish = Shot("finish");
+    const float black = Luma(ColourAt(finish, {229.7f, 3.3f, 1.5f}, 1));  // row 5: dark
+    const float white = Luma(ColourAt(finish, {229.7f, 3.9f, 1.5f}, 1));  // row 6: light
+    EXPECT_GT(white - black, 0.5f) << white << " vs " << black;
+    LookAt(0.0f, 0.0f);
+    const auto start = Shot("start");
+    // The flag on the far side of the road (Start turns its local x across the road).
+    const float hue = Hue(ColourAt(start, {0.75f, 3.5f, 2.4f}, 1));
+    EXPECT_TRUE(hue > 120 && hue < 165) << "start flag hue " << hue;
 }
 
 // The items: gold key and coin, a red gift box, a wooden chest, each where it stands.
