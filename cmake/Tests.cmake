@@ -22,3 +22,7 @@ foreach(dir ${test_dirs})
   # rest (SDL_AUDIODRIVER=dummy).
   gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy")
 endforeach()
+
+# The level checker: every shipped level ridden by opponent brains (docs/levels.md).
+add_test(NAME check_levels COMMAND quorvex --check-levels --assets "${CMAKE_SOURCE_DIR}/assets")
+set_tests_properties(check_levels PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 300)

@@ -26,6 +26,7 @@
 #include "game/core/FlowComponents.h"
 #include "game/core/GameInit.h"
 #include "game/core/GameSettingManager.h"
+#include "game/core/LevelChecker.h"
 #include "game/core/LevelComponents.h"
 #include "game/data/ProfileDumper.h"
 #include "game/data/TableDumper.h"
@@ -64,6 +65,18 @@ int RunRide(const LaunchOptions& options) {
     if (options.seed)
         ride.seed = *options.seed;
     return RideTool::RunCommandLine(ride, options.trace, std::cout);
+}
+
+// The level checker (--check-levels): every level, or the one --race names, ridden by bots; one
+// JSON line per level, exit code 1 on any failure (LevelChecker).
+int RunCheckLevels(const LaunchOptions& options) {
+    GameApp::RegisterComponents();
+    LevelChecker::Options check;
+    if (options.race)
+        check.levels.push_back(*options.race);
+    if (options.seed)
+        check.seed = *options.seed;
+    return LevelChecker::RunCommandLine(check, std::cout);
 }
 
 // The level template --race names: a resource path as given, else a level, else a test track.
@@ -105,6 +118,8 @@ int GameApp::Main(int argc, char** argv) {
         return ProfileDumper::ShowProfile(ProfileFolder(*options), std::cout);
     if (options->ride)
         return RunRide(*options);
+    if (options->checkLevels)
+        return RunCheckLevels(*options);
     return RunGame(*options);
 }
 

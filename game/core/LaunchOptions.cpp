@@ -15,7 +15,8 @@ const char* LaunchOptions::Usage() {
            "       quorvex --dump-table NAME [--file PATH]\n"
            "       quorvex --profile DIR --show-profile\n"
            "       quorvex --headless --ride TEMPLATE [--frames N] [--fps F] [--jitter SEED]\n"
-           "               [--taps T1,T2,...] [--trace] [--seed S] [--assets DIR]\n";
+           "               [--taps T1,T2,...] [--trace] [--seed S] [--assets DIR]\n"
+           "       quorvex --check-levels [--race LEVEL] [--seed S] [--assets DIR]\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -99,7 +100,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--log-json", &o.logJson}, {"--show-profile", &o.showProfile},
         {"--autoplay", &o.autoplay}, {"--help", &o.help},        {"-h", &o.help},
-        {"--trace", &o.trace},       {"--dev", &o.dev}};
+        {"--trace", &o.trace},       {"--dev", &o.dev},          {"--check-levels", &o.checkLevels}};
     bool rideDetail = false;  // an option that only means something to a ride
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -29,6 +29,7 @@ struct LaunchOptions {
     std::optional<std::uint64_t> jitter;    ///< --jitter SEED (with --ride): seeded frame times
     std::vector<double> taps;               ///< --taps T1,T2,... (with --ride): tap times, seconds
     bool trace = false;                     ///< --trace (with --ride): one line per frame
+    bool checkLevels = false;               ///< --check-levels: ride every level with bots, JSON lines
     /// --bridge KEY=VALUE (repeatable): settings of the desktop advert stand-in, e.g.
     /// videoReady=false or videoResult=skipped; the desktop bridge reads them (over bridge.json).
     std::vector<std::string> bridgeArgs;

@@ -34,6 +34,16 @@ def lap_end(b):
     b.kinds.add("Teleport")
 
 
+def guard(b, face, retry=True):
+    """A bot that ends up standing at a block's face (a missed catch, a jump that came too late)
+    jumps there: a low hint at the foot of the face (a hanging or flying racer never touches it);
+    if the block is too high the wall slide turns it round, and a low marker 16 back sends it in
+    again."""
+    b.hint(face - 0.6, size=(1.0, 0.8), name="Hint retry")
+    if retry:
+        b.marker(face - 16, b.dir)
+
+
 def run(b, length):
     b.go(length)
 
@@ -43,6 +53,7 @@ def jump(b, h=1.5, length=3.0, approach=10.0, after=6.0, key=False):
     e = approach
     b.block(e, e + length, b.y, b.y + h)
     b.hint(e - 5.5)
+    guard(b, e, retry=False)
     b.tap(e - 6.0, note="jump", state="OnGround")
     if key:
         b.key = (b.wx(e + length / 2), b.y + h + 1.6)
@@ -57,6 +68,7 @@ def double_jump(b, h=3.0, length=4.0, approach=10.0, after=6.0):
     e = approach
     b.block(e, e + length, b.y, b.y + h)
     b.hint(e - 6.4, flags={"isDoubleJump": True})
+    guard(b, e)
     b.tap(e - 7.0, note="double jump 1", state="OnGround")
     b.tap(delay=0.45, note="double jump 2", ymin=b.y + 0.2)
     b.go(e + length + after)
@@ -69,6 +81,7 @@ def ladder(b, approach=8.0):
     rot = None if b.dir == 1 else (0, 180, 0)
     b.add("Ladder", "Ladder", (b.wx(a), b.y + 7.5), rot=rot)
     b.block(a + 1, a + 11, b.y, b.y + 2.0, name="Under ladder")
+    guard(b, a + 1, retry=False)
     b.hint(a - 1.0)
     b.tap(a - 2.9, note="ladder catch", state="OnGround")
     b.go(a + 18)
@@ -84,6 +97,7 @@ def rope(b, approach=8.0):
     b.hint(a - 3.0)
     b.tap(a - 4.1, note="rope catch", state="OnGround")
     b.block(a + 6, a + 30, b.y, b.y + 5, name="Rope ledge")
+    guard(b, a + 6, retry=False)  # the marker above turns it
     b.go(a + 38)
     b.kinds.add("Rope")
 
@@ -98,8 +112,11 @@ def swing(b, approach=10.0):
     b.tap(p - 7.1, note="swing catch", state="OnGround")
     b.taps[-1]["verify"] = {"state": ["OnSwing"], "within": 1.5}
     b.tap(state="OnSwing", delay=0.55, note="swing release")
-    b.hint(p + 1.5, y=b.y + 3.0, flags={"isSwing": True}, size=(3, 4))
+    # the let-go volume holds every hanging position and lies above a jump's reach, so a bot is
+    # inside it only while it hangs (entered once per ride: the 10 s rule never blocks it)
+    b.hint(p - 0.6, y=b.y + 5.3, flags={"isSwing": True}, size=(9, 3.7))
     b.block(p + 4, p + 6, b.y, b.y + 3.5, name="Swing wall")
+    guard(b, p + 4, retry=False)  # the marker above turns it
     b.go(p + 24)
     b.kinds.add("Swing")
 
