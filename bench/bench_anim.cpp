@@ -9,8 +9,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/racer/PlayerBase.h"
+#include "game/racer/RiderComponents.h"
 
 static void BM_RiderAnimatorsFrame(benchmark::State& state) {
     qv::Log::SetQuiet(true);  // no receiver for the clip events here: one warning per rider
@@ -59,5 +63,42 @@ static void BM_ParseRiderController(benchmark::State& state) {
         benchmark::DoNotOptimize(qv::AnimatorController::Parse(text, "Animators/Rider"));
 }
 BENCHMARK(BM_ParseRiderController)->Unit(benchmark::kMicrosecond);
+
+// The visual half per rider: the rig's animator advancing the rider graph, the bone-clip sampler
+// posing 24 bones and the character's and bike's skinned meshes re-posed on the CPU, each frame.
+// Riders pedal ("run"), with a jump every 1.5 s for cross-fades. Items = riders × frames.
+static void BM_RiderPoseAndSkin(benchmark::State& state) {
+    qv::Log::SetQuiet(true);
+    quorvex::RiderComponents::Register();
+    qv::World world;
+    std::vector<qv::Animator*> animators;
+    std::size_t vertices = 0;
+    for (int i = 0; i < state.range(0); ++i) {
+        qv::GameObject* rig = qv::TemplateLoader::Instantiate(world, "Prefabs/Rider/Rig");
+        if (!rig) {
+            state.SkipWithError("Prefabs/Rider/Rig did not load");
+            return;
+        }
+        auto* pb = rig->GetComponent<quorvex::PlayerBase>();
+        pb->ShowPlayerCharacter(std::to_string(1 + i % 22));
+        pb->ShowBikeSkin(std::to_string(1 + i % 10));
+        for (auto* s : rig->GetComponentsInChildren<qv::SkinnedMeshRenderer>())
+            vertices += s->SharedMesh() ? s->SharedMesh()->vertices.size() : 0;
+        pb->GetAnim()->SetBool("OnGround", true);
+        pb->GetAnim()->Play("run", 0, 0.0f);
+        animators.push_back(pb->GetAnim());
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (std::size_t i = 0; i < animators.size(); ++i)
+            if ((frame + int(i) * 13) % 90 == 0)
+                animators[i]->Play("Jump Start", 0, 0.0f);
+        world.RunFrame(1.0 / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["vertices/rider"] = double(vertices) / double(state.range(0));
+}
+BENCHMARK(BM_RiderPoseAndSkin)->Arg(1)->Arg(3)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -36,6 +36,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameInit.h"
+#include "game/presentation/GameView.h"
 #include "game/presentation/PreviewRace.h"
 #include "game/presentation/QualityManager.h"
 
@@ -176,10 +177,11 @@ void BM_RaceFrame(benchmark::State& state) {
     qv::RenderSettings::Reset();
     quorvex::QualityManager::ResetForTests();
     qv::DeviceInfo::SetOverride(high ? 8192 : 3072, high ? 4096 : 768);
-    quorvex::GameInit::ApplyRenderingPreset(quorvex::QualityManager::CurrentQuality(),
-                                            quorvex::QualityManager::IsNoShadow);
     {
         auto renderer = qv::Renderer::CreateGl();
+        quorvex::GameView::ApplyRendererDefaults(*renderer);  // as the game does, before the preset
+        quorvex::GameInit::ApplyRenderingPreset(quorvex::QualityManager::CurrentQuality(),
+                                                quorvex::QualityManager::IsNoShadow);
         renderer->SetOffscreen(true);
         renderer->SetOutputSize({720, 1280});
         qv::World world;

@@ -156,6 +156,7 @@ def main():
             "components": [environment(env)],
             "children": [
                 {"name": "Ground", "components": [renderer("BG/%s/Ground" % theme, castShadows=False)]},
+                layer(theme, "Front", False),
                 layer(theme, "Near", True),
                 layer(theme, "Mid", False),
                 layer(theme, "Far", False),

@@ -49,7 +49,7 @@ glm::vec3 Water(float u, float v) {
     // Soft swell with a few thin crests.
     const float w = std::sin(kTau * (u * 2 + std::sin(kTau * v) * 0.15f));
     const glm::vec3 deep(0.16f, 0.40f, 0.72f), light(0.26f, 0.55f, 0.86f);
-    return w > 0.94f ? glm::vec3(0.62f, 0.80f, 0.96f) : glm::mix(deep, light, 0.5f + 0.5f * w);
+    return w > 0.96f ? glm::vec3(0.42f, 0.66f, 0.92f) : glm::mix(deep, light, 0.5f + 0.5f * w);
 }
 
 glm::vec3 Candy(float u, float v) {

@@ -39,7 +39,43 @@ struct Theme {
     std::string name;
     unsigned groundFront, groundBack, strip;
     std::function<void(qv::MeshBuilder&, float, float, int)> near, mid, far;
+    std::vector<unsigned> sprinkles;  // small flat bits on the ground in front of the track
 };
+
+// The ground in front of the track, seen from above below the road: lighter and darker patches
+// and small flat bits (flowers, pebbles, confetti, embers), all lower than 0.3 so that nothing
+// there ever hides a racer.
+void FrontLayer(qv::MeshBuilder& b, float x0, float x1, int seed, const Theme& t) {
+    const glm::vec4 ground = C(t.groundFront);
+    // Bands along the track, like a mown lawn or laid boards, in cells (per-vertex fog).
+    for (int band = 0; band < 12; ++band) {
+        const float z0 = -3.0f - 3.2f * float(band + 1), z1 = z0 + 3.2f;
+        if (band % 2 == 0)
+            continue;
+        b.Color(ArtKit::Shade(ground, 0.92f));
+        for (float x = x0; x < x1; x += 10.0f)
+            ArtKit::Face(b, {x, kY + 0.005f, z0}, {x + 10.0f, kY + 0.005f, z0}, {x + 10.0f, kY + 0.005f, z1},
+                         {x, kY + 0.005f, z1}, {0, 1, 0});
+    }
+    Scatter(x0, x1, 11.0f, seed, [&](float x, int i) {
+        const float z = Between(seed, i + 11, -36.0f, -6.0f), w = Between(seed, i + 12, 2.0f, 5.0f),
+                    d = Between(seed, i + 13, 1.0f, 2.5f);
+        b.Color(ArtKit::Shade(ground, i % 2 ? 0.84f : 1.12f));
+        ArtKit::Face(b, {x - w, kY + 0.012f, z - d}, {x + w, kY + 0.012f, z - d}, {x + w, kY + 0.012f, z + d},
+                     {x - w, kY + 0.012f, z + d}, {0, 1, 0});
+    });
+    if (t.sprinkles.empty())
+        return;
+    // Clumps of three small bits.
+    Scatter(x0, x1, 3.0f, seed + 17, [&](float x, int i) {
+        const float z = Between(seed, i + 21, -26.0f, -3.5f);
+        b.Color(C(t.sprinkles[std::size_t(i) % t.sprinkles.size()]));
+        for (int k = 0; k < 3; ++k) {
+            const float r = Between(seed, i * 3 + k + 40, 0.2f, 0.38f);
+            b.Cylinder({x + 0.55f * float(k) - 0.5f, kY + 0.07f, z + 0.35f * float(k % 2)}, r, 0.14f, 6);
+        }
+    });
+}
 
 void CityNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
     Scatter(x0, x1, 7.0f, seed, [&](float x, int i) {
@@ -53,7 +89,7 @@ void CityNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
     });
 }
 void CityMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    static const unsigned walls[] = {0xFF9F9F, 0xFFD27A, 0x8FD3FF, 0xB8A6FF, 0x9FE5B8, 0xFFB8E0, 0xFFE9A8};
+    static const unsigned walls[] = {0xF47C7C, 0xF5B94E, 0x62B8F0, 0x9B86F0, 0x6FCF97, 0xF28DC2, 0xF2C96B};
     Scatter(x0, x1, 11.0f, seed, [&](float x, int i) {
         const float w = Between(seed, i + 1, 6.0f, 11.0f), h = Between(seed, i + 2, 7.0f, 20.0f);
         const float z = Between(seed, i + 3, 34.0f, 55.0f);
@@ -65,7 +101,7 @@ void CityMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
 }
 void CityFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
     Scatter(x0, x1, 14.0f, seed, [&](float x, int i) {
-        const glm::vec4 c = C(H(seed, i) > 0.5f ? 0xA9C6E8 : 0xBCD3EF);
+        const glm::vec4 c = C(H(seed, i) > 0.5f ? 0x8FB0DA : 0xA2BFE4);
         b.Color(c);
         const float w = Between(seed, i + 1, 8.0f, 16.0f), h = Between(seed, i + 2, 20.0f, 55.0f);
         const float z = Between(seed, i + 3, 140.0f, 175.0f);
@@ -185,14 +221,14 @@ void SnowMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
     });
 }
 void SnowFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    const glm::vec4 cap = C(0xFFFFFF);
+    const glm::vec4 cap = C(0xE6EFF8);
     Scatter(x0, x1, 32.0f, seed, [&](float x, int i) {
         S::Mountain(b, {x, kY, 170.0f + 30.0f * H(seed, i)}, Between(seed, i + 1, 35.0f, 60.0f),
                     Between(seed, i + 2, 55.0f, 110.0f), C(i % 2 ? 0x8FB3D9 : 0x7FA3CC), &cap, seed + i);
     });
     Scatter(x0, x1, 30.0f, seed + 4, [&](float x, int i) {
         S::Hill(b, {x, kY - 4.0f, 110.0f + 15.0f * H(seed, i)}, Between(seed, i + 1, 25.0f, 40.0f),
-                Between(seed, i + 2, 10.0f, 18.0f), 12.0f, C(0xE3EEFA));
+                Between(seed, i + 2, 10.0f, 18.0f), 12.0f, C(0xCFDFEF));
     });
 }
 
@@ -253,13 +289,48 @@ void HarborFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
 
 const std::vector<Theme>& ThemeList() {
     static const std::vector<Theme> themes{
-        {"SunnyCity", 0x6FCB55, 0x86D866, 0xDDE3EC, CityNear, CityMid, CityFar},
-        {"RedDesert", 0xEBA964, 0xF7C47E, 0xF0B877, DesertNear, DesertMid, DesertFar},
-        {"PineForest", 0x5DB847, 0x6CC24A, 0x8F6A4C, ForestNear, ForestMid, ForestFar},
-        {"CoinCarnival", 0xFFD24D, 0xFFE38A, 0xFF8AC4, CarnivalNear, CarnivalMid, CarnivalFar},
-        {"SnowPeaks", 0xE8F2FC, 0xF4FAFF, 0xCFE3F5, SnowNear, SnowMid, SnowFar},
-        {"LavaFields", 0x3E3044, 0x4A3A4E, 0x2E2434, LavaNear, LavaMid, LavaFar},
-        {"NightHarbor", 0x8A6A55, 0x2D5FA8, 0x6E5444, HarborNear, HarborMid, HarborFar},
+        {"SunnyCity",
+         0x5FBF4A,
+         0x86D866,
+         0xDDE3EC,
+         CityNear,
+         CityMid,
+         CityFar,
+         {0xFF5C7A, 0xFFD23F, 0xFF9A3C, 0x9B86F0}},
+        {"RedDesert",
+         0xE59E58,
+         0xF7C47E,
+         0xF0B877,
+         DesertNear,
+         DesertMid,
+         DesertFar,
+         {0xC8734A, 0xD98A5B, 0xB86A44}},
+        {"PineForest",
+         0x52AE3F,
+         0x6CC24A,
+         0x8F6A4C,
+         ForestNear,
+         ForestMid,
+         ForestFar,
+         {0xB98AF0, 0xFFD23F, 0xFF6F8A, 0x62B8F0}},
+        {"CoinCarnival",
+         0xF5C542,
+         0xFFE38A,
+         0xFF8AC4,
+         CarnivalNear,
+         CarnivalMid,
+         CarnivalFar,
+         {0xFF4D6D, 0x2F8CFF, 0x3DDC84, 0xB65CFF}},
+        {"SnowPeaks", 0xCFDFEF, 0xDFEBF7, 0xB9D2EA, SnowNear, SnowMid, SnowFar, {0xB8CCE0, 0x9FE3FF}},
+        {"LavaFields",
+         0x3E3044,
+         0x4A3A4E,
+         0x2E2434,
+         LavaNear,
+         LavaMid,
+         LavaFar,
+         {0xFF7A2E, 0xFFB347, 0x5A4658}},
+        {"NightHarbor", 0x7E604C, 0x2D5FA8, 0x6E5444, HarborNear, HarborMid, HarborFar, {0x5E4636, 0x9A7A60}},
     };
     return themes;
 }
@@ -283,7 +354,7 @@ std::shared_ptr<qv::Mesh> Ground(const Theme& t) {
     qv::MeshBuilder b;
     const float x0 = BackgroundArt::FirstX, x1 = x0 + BackgroundArt::ChunkWidth * BackgroundArt::ChunkCount;
     b.Color(C(t.groundFront));
-    GroundBand(b, x0, x1, -16.0f, 2.3f, kY, 9.0f);
+    GroundBand(b, x0, x1, -70.0f, 2.3f, kY, 9.0f);
     b.Color(C(t.strip));
     GroundBand(b, x0, x1, 2.3f, 4.2f, kY, 9.0f);
     // The harbour's back is its sea (a separate scrolling plane).
@@ -330,8 +401,10 @@ void BackgroundArt::Register() {
     for (const Theme& t : ThemeList()) {
         ++themeIndex;
         qv::MeshLibrary::Register("BG/" + t.name + "/Ground", Ground(t));
+        const std::function<void(qv::MeshBuilder&, float, float, int)> front =
+            [&t](qv::MeshBuilder& b, float x0, float x1, int seed) { FrontLayer(b, x0, x1, seed, t); };
         const std::pair<const char*, const std::function<void(qv::MeshBuilder&, float, float, int)>*>
-            layers[] = {{"Near", &t.near}, {"Mid", &t.mid}, {"Far", &t.far}};
+            layers[] = {{"Front", &front}, {"Near", &t.near}, {"Mid", &t.mid}, {"Far", &t.far}};
         int layerIndex = 0;
         for (const auto& [layer, fill] : layers) {
             ++layerIndex;

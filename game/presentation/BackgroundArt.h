@@ -5,8 +5,9 @@
 namespace quorvex {
 
 /// The layered scenery of the backgrounds, registered in qv::MeshLibrary. Each theme has a
-/// ground ("BG/<Theme>/Ground") and three layers behind the track — "Near" (z 5–16), "Mid"
-/// (z 28–70) and "Far" (z 110–220) — cut into chunks of ChunkWidth along x so that the renderer
+/// ground ("BG/<Theme>/Ground"), a flat "Front" layer on the ground before the track (z −40 to
+/// −3, nothing above 0.3) and three layers behind it — "Near" (z 5–16), "Mid" (z 28–70) and
+/// "Far" (z 110–220) — cut into chunks of ChunkWidth along x so that the renderer
 /// culls what is off screen: "BG/<Theme>/<Layer>/<chunk>", chunk 0 starting at x = FirstX. The
 /// ground's top is at y = −2.05, just under the track's ground pieces.
 class BackgroundArt {

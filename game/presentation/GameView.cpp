@@ -14,12 +14,14 @@
 #include "engine/app/AppConfig.h"
 #include "engine/app/AppFrameBridge.h"
 #include "engine/app/DisplayDetection.h"
+#include "engine/app/GraphicsMemoryProbe.h"
 #include "engine/app/SdlWindowBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/EglContext.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 
@@ -92,9 +94,20 @@ GameView::GameView(qv::World& worldRef, qv::AppBackend& backendRef, qv::AppFrame
     }
     if (!renderer)
         renderer = qv::Renderer::CreateNull();
+    ApplyRendererDefaults(*renderer);
     bridge.SetRenderer([this](float alpha) { DrawWindowFrame(alpha); });
     bridge.SetHeadlessRenderer([this](float alpha) { DrawHeadlessFrame(alpha); });
     current = this;
+}
+
+bool GameView::ApplyRendererDefaults(qv::Renderer& r) {
+    if (r.IsNull() || !qv::GraphicsMemoryProbe::IsSoftwareRenderer(r.Device().Describe()))
+        return false;
+    if (qv::RenderSettings::AntiAliasing() <= 1)
+        return false;
+    qv::RenderSettings::SetAntiAliasing(0);
+    qv::Log::Plain("Software renderer: multisampling off (it would shade every sample)");
+    return true;
 }
 
 GameView::~GameView() {

@@ -49,6 +49,13 @@ class GameView {
     /// display. Call before AppBackend::Create.
     static void PrepareDisplay(const qv::AppConfig& config, bool screenshotWanted);
 
+    /// Engine settings that depend on the renderer rather than the device grade: on a software
+    /// renderer (Mesa llvmpipe and the like) multisampling shades every sample, which about doubles
+    /// a frame's cost and adds a multisampled copy of every scene picture, so it is switched off
+    /// before the grade's preset is applied (the presets of the higher grades leave it as it is).
+    /// Returns true when it changed something.
+    static bool ApplyRendererDefaults(qv::Renderer& renderer);
+
     /// The view of the running game loop, or null.
     static GameView* Current() { return current; }
     /// The renderer (never null while the view lives).

@@ -186,27 +186,34 @@ std::shared_ptr<qv::Mesh> FlipPlatform() {
     return b.Build("Piece/FlipPlatform");
 }
 
-// The teleport's arch (origin: entrance centre on the ground).
+// The teleport's door (origin: entrance centre on the ground): a frame facing the camera just
+// behind the racers' plane, so a racer is seen riding into it.
 std::shared_ptr<qv::Mesh> TeleportArch() {
     qv::MeshBuilder b;
-    for (float z : {-2.3f, 2.3f}) {
-        b.Color(C(P::LaunchMain));
-        ArtKit::BoxBetween(b, {-0.35f, 0, z - 0.3f}, {0.35f, 6.2f, z + 0.3f});
-        b.Color(C(P::LaunchLight));
-        b.Sphere({0, 6.6f, z}, 0.45f, 10, 6);
-        b.Color(C(P::LaunchDark));
-        ArtKit::BoxBetween(b, {-0.5f, 0, z - 0.45f}, {0.5f, 0.35f, z + 0.45f});
-    }
+    const float z0 = 1.5f, z1 = 2.1f;
+    b.Color(C(P::LaunchMain));
+    ArtKit::BoxBetween(b, {-1.7f, 0, z0}, {-1.2f, 5.4f, z1});
+    ArtKit::BoxBetween(b, {1.2f, 0, z0}, {1.7f, 5.4f, z1});
+    // A pointed top of two beams.
+    ArtKit::Beam(b, {-1.45f, 5.3f, 1.8f}, {0.1f, 6.8f, 1.8f}, 0.5f);
+    ArtKit::Beam(b, {1.45f, 5.3f, 1.8f}, {-0.1f, 6.8f, 1.8f}, 0.5f);
+    b.Color(C(P::LaunchDark));
+    ArtKit::BoxBetween(b, {-2.0f, 0, 1.3f}, {2.0f, 0.3f, 2.3f});
     b.Color(C(P::LaunchLight));
-    ArtKit::BoxBetween(b, {-0.3f, 6.2f, -2.3f}, {0.3f, 6.6f, 2.3f});
+    b.Sphere({0, 7.0f, 1.8f}, 0.45f, 10, 6);
+    for (float y = 1.0f; y < 5.0f; y += 1.3f) {
+        b.Sphere({-1.45f, y, 1.45f}, 0.16f, 6, 4);
+        b.Sphere({1.45f, y, 1.45f}, 0.16f, 6, 4);
+    }
     return b.Build("Piece/TeleportArch");
 }
 
-// The glowing sheet inside the arch (drawn transparent).
+// The glowing face inside the door (drawn transparent).
 std::shared_ptr<qv::Mesh> TeleportField() {
     qv::MeshBuilder b;
     b.Color(glm::vec4(1.0f));
-    ArtKit::BoxBetween(b, {-0.12f, 0.05f, -2.0f}, {0.12f, 6.1f, 2.0f});
+    ArtKit::BoxBetween(b, {-1.2f, 0.3f, 1.7f}, {1.2f, 5.6f, 1.9f});
+    ArtKit::Prism(b, {-1.2f, 5.6f}, {1.2f, 5.6f}, {0.0f, 6.6f}, 1.7f, 1.9f);
     return b.Build("Piece/TeleportField");
 }
 
@@ -253,52 +260,74 @@ std::shared_ptr<qv::Mesh> ForceField() {
     return b.Build("Piece/ForceField");
 }
 
-// Brake: a barrier gate the racers ride through, a red strip on the ground.
+// Brake: a striped barrier board and a stop sign behind the racers, a red strip on the ground.
 std::shared_ptr<qv::Mesh> Brake() {
     qv::MeshBuilder b;
-    HazardPost(b, 0, -2.3f, 3.4f);
-    HazardPost(b, 0, 2.3f, 3.4f);
-    for (int i = 0; i < 8; ++i) {
+    const float z0 = 1.6f, z1 = 1.9f;
+    HazardPost(b, -1.1f, 1.75f, 2.6f);
+    HazardPost(b, 1.1f, 1.75f, 2.6f);
+    for (int i = 0; i < 6; ++i) {
         b.Color(C(i % 2 ? P::White : P::HazardMain));
-        const float z0 = -2.3f + float(i) * 4.6f / 8.0f;
-        ArtKit::BoxBetween(b, {-0.15f, 3.2f, z0}, {0.15f, 3.55f, z0 + 4.6f / 8.0f});
+        const float x0 = -1.5f + float(i) * 0.5f;
+        ArtKit::BoxBetween(b, {x0, 1.9f, z0}, {x0 + 0.5f, 2.6f, z1});
     }
+    // The stop sign: an octagon facing the camera.
+    const glm::vec3 c0(0, 3.7f, z0 - 0.01f);
+    for (int i = 0; i < 8; ++i) {
+        const float a0 = glm::radians(22.5f + 45.0f * float(i)),
+                    a1 = glm::radians(22.5f + 45.0f * float(i + 1));
+        b.Color(C(P::White));
+        ArtKit::Tri(b, c0, c0 + 0.95f * glm::vec3(std::cos(a0), std::sin(a0), 0),
+                    c0 + 0.95f * glm::vec3(std::cos(a1), std::sin(a1), 0), {0, 0, -1});
+        b.Color(C(P::HazardMain));
+        const glm::vec3 in(0, 0, -0.01f);
+        ArtKit::Tri(b, c0 + in, c0 + in + 0.8f * glm::vec3(std::cos(a0), std::sin(a0), 0),
+                    c0 + in + 0.8f * glm::vec3(std::cos(a1), std::sin(a1), 0), {0, 0, -1});
+    }
+    b.Color(C(P::White));
+    ArtKit::BoxBetween(b, {-0.5f, 3.58f, z0 - 0.04f}, {0.5f, 3.82f, z0 - 0.02f});
+    b.Color(C(P::Steel));
+    ArtKit::BoxBetween(b, {-0.08f, 2.6f, z0 + 0.05f}, {0.08f, 3.0f, z1});
     b.Color(C(P::HazardDark));
     ArtKit::BoxBetween(b, {-0.5f, 0, -2.0f}, {0.5f, kLift * 2, 2.0f});
-    b.Color(C(P::HazardLight)).Sphere({0, 3.9f, -2.3f}, 0.3f, 8, 5).Sphere({0, 3.9f, 2.3f}, 0.3f, 8, 5);
     return b.Build("Piece/Brake");
 }
 
-// Finish arch with a checkered banner and a checkered strip on the ground.
+// The finish: a checkered tower with a flag behind the racers and a checkered strip across the
+// road (origin: centre on the ground).
 std::shared_ptr<qv::Mesh> FinishLine() {
     qv::MeshBuilder b;
-    for (float z : {-2.5f, 2.5f}) {
-        b.Color(C(P::White));
-        ArtKit::BoxBetween(b, {-0.25f, 0, z - 0.25f}, {0.25f, 9.4f, z + 0.25f});
-        b.Color(C(P::Go));
-        ArtKit::Rod(b, {0, 9.4f, z}, {0, 10.8f, z}, 0.06f, 6);
-        ArtKit::Prism(b, {0.05f, 10.8f}, {0.05f, 10.0f}, {1.2f, 10.4f}, z - 0.03f, z + 0.03f);
-    }
-    const int cols = 10;
-    for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < cols; ++i) {
-            b.Color(C((i + row) % 2 ? P::Ink : P::White));
-            const float z0 = -2.5f + float(i) * 5.0f / float(cols);
-            ArtKit::BoxBetween(b, {-0.2f, 8.2f + 0.6f * float(row), z0},
-                               {0.2f, 8.8f + 0.6f * float(row), z0 + 5.0f / float(cols)});
+    const float z0 = 1.5f, z1 = 2.2f;
+    for (int row = 0; row < 16; ++row)
+        for (int col = 0; col < 2; ++col) {
+            b.Color(C((row + col) % 2 ? P::Ink : P::White));
+            const float x0 = -0.6f + 0.6f * float(col), y0 = 0.6f * float(row);
+            ArtKit::BoxBetween(b, {x0, y0, z0}, {x0 + 0.6f, y0 + 0.6f, z1});
+        }
+    b.Color(C(P::Go));
+    ArtKit::BoxBetween(b, {-0.8f, 9.6f, z0 - 0.1f}, {0.8f, 9.9f, z1 + 0.1f});
+    b.Color(C(P::White));
+    ArtKit::Rod(b, {0, 9.9f, 1.85f}, {0, 12.6f, 1.85f}, 0.07f, 6);
+    // The flag: checks facing the camera, streaming toward +x.
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) {
+            b.Color(C((row + col) % 2 ? P::Ink : P::White));
+            const float x0 = 0.07f + 0.45f * float(col), y0 = 11.2f + 0.45f * float(row) - 0.06f * float(col);
+            ArtKit::BoxBetween(b, {x0, y0, 1.8f}, {x0 + 0.45f, y0 + 0.45f, 1.9f});
         }
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 8; ++i) {
             b.Color(C((i + row) % 2 ? P::Ink : P::White));
-            const float z0 = -2.0f + float(i) * 0.5f;
-            ArtKit::BoxBetween(b, {-0.5f + 0.5f * float(row), 0, z0},
-                               {0.5f * float(row), kLift * 2, z0 + 0.5f});
+            const float z = -2.0f + float(i) * 0.5f;
+            ArtKit::BoxBetween(b, {-0.5f + 0.5f * float(row), 0, z},
+                               {0.5f * float(row), kLift * 2, z + 0.5f});
         }
     return b.Build("Piece/FinishLine");
 }
 
 // Start line across the road in the start marker's space (its +z is the riding direction, its x
-// runs across the road), with two green flags.
+// runs across the road: with the default turn (0, 90, 0) local −x is the far side). A tall green
+// flag on the far side, a low bollard on the near side, so nothing stands in front of the racers.
 std::shared_ptr<qv::Mesh> StartLine() {
     qv::MeshBuilder b;
     for (int i = 0; i < 8; ++i) {
@@ -306,12 +335,13 @@ std::shared_ptr<qv::Mesh> StartLine() {
         const float x0 = -2.0f + float(i) * 0.5f;
         ArtKit::BoxBetween(b, {x0, 0, -0.3f}, {x0 + 0.5f, kLift * 2, 0.3f});
     }
-    for (float x : {-2.4f, 2.4f}) {
-        b.Color(C(P::White));
-        ArtKit::Rod(b, {x, 0, 0}, {x, 3.2f, 0}, 0.07f, 6);
-        b.Color(C(P::Go));
-        ArtKit::BoxBetween(b, {x - 0.03f, 2.3f, 0.0f}, {x + 0.03f, 3.1f, 1.1f});
-    }
+    b.Color(C(P::White));
+    ArtKit::Rod(b, {-2.4f, 0, 0}, {-2.4f, 4.2f, 0}, 0.08f, 6);
+    b.Color(C(P::Go));
+    ArtKit::BoxBetween(b, {-2.43f, 3.0f, 0.0f}, {-2.37f, 4.1f, 1.5f});
+    b.Color(C(P::LaunchLight)).Sphere({-2.4f, 4.3f, 0}, 0.16f, 6, 4);
+    b.Color(C(P::Go)).Cylinder({2.4f, 0.25f, 0}, 0.22f, 0.5f, 8);
+    b.Color(C(P::White)).Cylinder({2.4f, 0.55f, 0}, 0.24f, 0.1f, 8);
     return b.Build("Piece/StartLine");
 }
 

@@ -109,8 +109,8 @@ void Slab(qv::MeshBuilder& b, float x0, float x1, float y0, float y1, float z0, 
 }
 
 void BlockMesh(qv::MeshBuilder& b, glm::vec3 lo, glm::vec3 hi, const glm::vec3& s) {
-    static const glm::vec4 stoneA = ArtKit::Hex(0xF2DDB4), stoneB = ArtKit::Hex(0xE6CB9B),
-                           cap = ArtKit::Hex(0xFFF3DA), base = ArtKit::Hex(0xC9A273);
+    static const glm::vec4 stoneA = ArtKit::Hex(0xE0B07A), stoneB = ArtKit::Hex(0xD19C66),
+                           cap = ArtKit::Hex(0xEFC48E), base = ArtKit::Hex(0xA8774A);
     const float ly = (hi.y - lo.y) * s.y;
     const int courses = std::max(1, int(std::lround(ly / kCourse)));
     const float step = (hi.y - lo.y) / float(courses);

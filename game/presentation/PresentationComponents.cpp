@@ -4,6 +4,7 @@
 #include "engine/render/RenderComponents.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/EdgeEffectDepthNormal.h"
+#include "game/presentation/ImageEffectQuality.h"
 #include "game/presentation/MobileBloom.h"
 #include "game/presentation/ParticleList.h"
 #include "game/presentation/ParticleManager.h"
@@ -17,7 +18,8 @@ namespace quorvex {
 void PresentationComponents::Register() {
     qv::RenderComponents::Register();
     qv::ComponentRegistry::RegisterAll<CameraController, ShakeEffect, ParticleManager, ParticleList,
-                                       EdgeEffectDepthNormal, MobileBloom, ShowFps, PreviewRace, TestUI>();
+                                       EdgeEffectDepthNormal, MobileBloom, ShowFps, PreviewRace, TestUI,
+                                       ImageEffectQuality>();
 }
 
 }  // namespace quorvex

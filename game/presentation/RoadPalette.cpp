@@ -64,7 +64,8 @@ void Put(std::vector<std::uint8_t>& px, int width, int x, int row, const glm::ve
 
 std::shared_ptr<qv::Texture> MakeRoad(int index) {
     const glm::vec4 base = RoadPalette::RoadColor(index);
-    const glm::vec4 kerbLight = Mix(glm::vec4(1.0f), RoadPalette::TipColor(index), 0.35f);
+    // Bright but under the glow threshold: the kerb runs along every road in view.
+    const glm::vec4 kerbLight = Shade(Mix(glm::vec4(1.0f), RoadPalette::TipColor(index), 0.4f), 0.8f);
     std::vector<std::uint8_t> px(std::size_t(kRoadSize * kRoadSize * 4));
     for (int row = 0; row < kRoadSize; ++row) {
         const float v = 1.0f - (float(row) + 0.5f) / float(kRoadSize);

@@ -41,11 +41,11 @@ void SceneryShapes::Pine(qv::MeshBuilder& b, glm::vec3 at, float s, int seed, bo
     b.Color(C(0x7A4E33)).Cylinder(at + glm::vec3(0, 0.5f * s, 0), 0.22f * s, 1.0f * s, 6);
     for (int i = 0; i < 3; ++i) {
         const float y = (0.8f + 1.1f * float(i)) * s, r = (1.5f - 0.38f * float(i)) * s;
-        b.Color(snowy && i == 2 ? C(0xF4FAFF) : ArtKit::Shade(g, 1.0f + 0.07f * float(i)));
+        b.Color(snowy && i == 2 ? C(0xE6EFF8) : ArtKit::Shade(g, 1.0f + 0.07f * float(i)));
         b.Cone(at + glm::vec3(0, y, 0), r, 1.7f * s, 7);
     }
     if (snowy)
-        b.Color(C(0xF4FAFF)).Cone(at + glm::vec3(0, 3.2f * s, 0), 0.55f * s, 0.8f * s, 7);
+        b.Color(C(0xE6EFF8)).Cone(at + glm::vec3(0, 3.2f * s, 0), 0.55f * s, 0.8f * s, 7);
 }
 
 void SceneryShapes::Bush(qv::MeshBuilder& b, glm::vec3 at, float s, const glm::vec4& colour) {
@@ -186,7 +186,7 @@ void SceneryShapes::Crystal(qv::MeshBuilder& b, glm::vec3 at, float s, const glm
 }
 
 void SceneryShapes::Snowman(qv::MeshBuilder& b, glm::vec3 at, float s) {
-    b.Color(C(0xFFFFFF)).Sphere(at + glm::vec3(0, 0.7f * s, 0), 0.75f * s, 8, 5);
+    b.Color(C(0xEEF3F8)).Sphere(at + glm::vec3(0, 0.7f * s, 0), 0.75f * s, 8, 5);
     b.Sphere(at + glm::vec3(0, 1.75f * s, 0), 0.5f * s, 8, 5);
     b.Color(C(0xFF8A1F))
         .Transform(glm::rotate(glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 1.8f * s, -0.45f * s)),

@@ -17,8 +17,8 @@ namespace quorvex {
 
 void WorldComponents::Register() {
     PieceLooks::Register();
-    qv::ComponentRegistry::RegisterAll<BillBoard, RotateSelf, MoveTool, LavaFlowControlUV, AnimationTool, ArtMaterial,
-                                       SceneResManager>();
+    qv::ComponentRegistry::RegisterAll<BillBoard, RotateSelf, MoveTool, LavaFlowControlUV, AnimationTool,
+                                       ArtMaterial, SceneResManager>();
     static bool meshesMade = false;
     if (!meshesMade) {
         meshesMade = true;

@@ -63,12 +63,14 @@ void PlayerBase::Start() {
         if (qv::ParticleSystem* p = fx.GetBikeSmoke()) {
             BikeSmokeFx = p;
             Place(*p, bikeSmokePos.Get(), glm::vec3(0.0f), false);
+            p->GetGameObject().SetActive(false);  // off until switched on (the flag starts off)
         }
     }
     if (!HanFx && headPoint) {
         if (qv::ParticleSystem* p = fx.GetHan()) {
             HanFx = p;
             Place(*p, headPoint.Get(), glm::vec3(0.0f, 0.5f, 0.0f), true);
+            p->GetGameObject().SetActive(false);
         }
     }
     if (RampSmokeFxs.empty() && bikeSmokePos) {
@@ -76,6 +78,7 @@ void PlayerBase::Start() {
             if (qv::ParticleSystem* p = fx.GetRampSmoke()) {
                 RampSmokeFxs.emplace_back(p);
                 Place(*p, bikeSmokePos.Get(), glm::vec3(0.0f), false);
+                p->GetGameObject().SetActive(false);
             }
         }
     }

@@ -24,8 +24,8 @@
 #include "game/core/SceneResManager.h"
 #include "game/data/DataManager.h"
 #include "game/presentation/RoadPalette.h"
-#include "game/racer/RaceEvents.h"
 #include "game/presentation/WorldComponents.h"
+#include "game/racer/RaceEvents.h"
 #include "game/racer/TrackComponents.h"
 
 namespace quorvex {

@@ -219,5 +219,16 @@ TEST_F(CoinManagerTest, ACoinSpinsEightyDegreesASecondOfGameTimeFromUpright) {
     EXPECT_NEAR(glm::length(coin->GetTransform().LocalEulerAngles()), 0.0f, 1e-4f);
 }
 
+// With a "Model" child (the shipped coin), the model spins and the object with the trigger collider
+// stays still, so that the physics never has to re-place the collider.
+TEST_F(CoinManagerTest, ACoinWithAModelSpinsOnlyTheModel) {
+    qv::GameObject* object = world->CreateObject("Coin with model");
+    qv::GameObject* model = world->CreateObject("Model", object);
+    object->AddComponent<Coin>();
+    Frames(30, 1.0 / 60.0);
+    EXPECT_NEAR(model->GetTransform().LocalEulerAngles().y, 40.0f, 1e-2f);
+    EXPECT_NEAR(glm::length(object->GetTransform().LocalEulerAngles()), 0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace quorvex::test

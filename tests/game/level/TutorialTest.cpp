@@ -22,8 +22,8 @@ namespace {
 
 using State = GameDefine::PlayerState;
 
-// The tutorial on a real racer: ground, a wall at x = 30 (as test_wall), the race manager with the
-// racer as its human rider, the scene's switches, the tutorial manager with its start stop, and the
+// The tutorial on a real racer: a test track (AddTrack) or the shipped tutorial level, the race manager with
+// the racer as its human rider, the scene's switches, the tutorial manager with its start stop, and the
 // recording hint overlay. The progress store is a fresh one on disk.
 class TutorialTest : public ::testing::Test {
   protected:
@@ -38,8 +38,6 @@ class TutorialTest : public ::testing::Test {
 
         h = std::make_unique<RaceHarness>();
         qv::World& w = h->GetWorld();
-        h->AddFlatGround();
-        h->AddWall(30, 32);
         settings = w.CreateObject("GameSettingManager")->AddComponent<GameSettingManager>();
         settings->showTutorial = true;
         racer = &h->PlaceRacer();
@@ -61,6 +59,11 @@ class TutorialTest : public ::testing::Test {
         std::filesystem::remove_all(profile, ec);
     }
 
+    /// The test track: ground, and a wall from x = 30 to 32 (as test_wall).
+    void AddTrack() {
+        h->AddFlatGround();
+        h->AddWall(30, 32);
+    }
     /// A stop of `type`: a trigger volume from x = `fromX` to `toX`, 8 high.
     qv::GameObject* AddStop(TutorialType type, float fromX, float toX) {
         qv::GameObject* stop = h->AddBox("Stop", {(fromX + toX) * 0.5f, 4.0f, 0.0f},
@@ -80,6 +83,7 @@ class TutorialTest : public ::testing::Test {
     /// Starts the tutorial and its race through the start stop, as the loading screen, the race
     /// manager's countdown and the player's first tap do.
     void StartTutorialRace() {
+        AddTrack();
         ASSERT_TRUE(tutorial->CheckShowTutorial());
         h->Step(1);
         RaceEvents::LevelCreatedEvent.Invoke(nullptr);
@@ -207,6 +211,41 @@ TEST_F(TutorialTest, TheFinishStopMarksTheTutorialDoneAndTapsJumpAgain) {
 
     tutorial->HideTutorial();
     EXPECT_FALSE(tutorial->GetGameObject().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+// The shipped tutorial level ridden through the real race manager: the player taps whenever the
+// tutorial waits for a tap, and the stops come in the order the level teaches them.
+TEST_F(TutorialTest, TheShippedTutorialLevelIsRiddenStopByStop) {
+    ASSERT_TRUE(tutorial->CheckShowTutorial());
+    manager->StartGame();
+    ASSERT_TRUE(manager->GetCurrentLevel()) << "Prefabs/Levels/level_Tutorial";
+
+    int sinceTap = 100;
+    const bool done = h->StepUntil(
+        [&] {
+            if (tutorial->IsShowTutorialFlag && tutorial->CanTapFlag && ++sinceTap > 3) {
+                qv::Input::InjectPointerDown();
+                sinceTap = 0;
+            }
+            return racer->GetLapCount() >= 1;
+        },
+        120.0);
+    ASSERT_TRUE(done) << "the tutorial lap was not completed; stuck at x = " << h->Position().x;
+
+    std::vector<std::string> stops;
+    for (const std::string& call : screens.calls)
+        if (call.rfind("ShowInfo ", 0) == 0 && (stops.empty() || stops.back() != call))
+            stops.push_back(call);
+    EXPECT_EQ(stops, (std::vector<std::string>{"ShowInfo start", "ShowInfo jump", "ShowInfo climbingup",
+                                               "ShowInfo doublejump", "ShowInfo Finish"}));
+    EXPECT_EQ(PlayerPrefsManager::GetTutorialFlag(), 1);
+    EXPECT_EQ(qv::Time::TimeScale(), 1.0f);
 }
 
 }  // namespace

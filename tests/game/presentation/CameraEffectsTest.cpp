@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/app/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Time.h"
@@ -20,7 +21,9 @@
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/presentation/EdgeEffectDepthNormal.h"
+#include "game/presentation/ImageEffectQuality.h"
 #include "game/presentation/MobileBloom.h"
+#include "game/presentation/QualityManager.h"
 #include "game/presentation/ShowFps.h"
 #include "game/presentation/TestUI.h"
 
@@ -103,6 +106,31 @@ TEST_F(CameraEffectsTest, BloomTurnsItselfOffWithoutImageEffects) {
     EXPECT_FALSE(bloom->Enabled());
     EXPECT_FALSE(bloom->apply);
     EXPECT_TRUE(log.Contains("bloom is off"));
+}
+
+TEST_F(CameraEffectsTest, FullScreenEffectsAreKeptForTheGradesThatAffordThem) {
+    struct Case {
+        int systemMB, graphicsMB;
+        Quality grade;
+        bool kept;
+    };
+    for (const Case& c : {Case{8192, 4096, Quality::High, true}, Case{1500, 1200, Quality::Medium, true},
+                          Case{3072, 768, Quality::Low, false}, Case{256, 256, Quality::Worst, false}}) {
+        QualityManager::ResetForTests();
+        qv::DeviceInfo::SetOverride(c.systemMB, c.graphicsMB);
+        qv::World w;
+        qv::GameObject* cam = w.CreateObject("Camera");
+        cam->AddComponent<qv::Camera>();
+        auto* edge = cam->AddComponent<EdgeEffectDepthNormal>();
+        auto* bloom = cam->AddComponent<MobileBloom>();
+        auto* rule = cam->AddComponent<ImageEffectQuality>();
+        ASSERT_EQ(QualityManager::CurrentQuality(), c.grade);
+        EXPECT_EQ(edge->Enabled(), c.kept) << QualityName(c.grade);
+        EXPECT_EQ(bloom->Enabled(), c.kept) << QualityName(c.grade);
+        EXPECT_EQ(rule->SwitchedOff(), c.kept ? 0 : 2);
+    }
+    QualityManager::ResetForTests();
+    qv::DeviceInfo::ClearOverrides();
 }
 
 TEST(ShowFps, TheLabelReadsFrameTimeRateAndOpponentLevel) {

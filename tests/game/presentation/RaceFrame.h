@@ -29,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameInit.h"
+#include "game/presentation/GameView.h"
 #include "game/presentation/PreviewRace.h"
 #include "game/presentation/QualityManager.h"
 
@@ -79,6 +80,7 @@ class RaceFrame : public ::testing::Test {
         qv::RenderSettings::Reset();
         QualityManager::ResetForTests();
         qv::DeviceInfo::SetOverride(high ? 8192 : 3072, high ? 4096 : 768);
+        GameView::ApplyRendererDefaults(*renderer);  // as the game does before the grade's preset
         GameInit::ApplyRenderingPreset(QualityManager::CurrentQuality(), QualityManager::IsNoShadow);
         world = std::make_unique<qv::World>();
         physics = std::make_unique<qv::PhysicsWorld>(*world);

@@ -121,6 +121,7 @@ TEST_F(RaceScreenshotTest, TheLowGradeDrawsNoShadowsAndStillShowsTheRace) {
     Keep(shot, "race_low");
     EXPECT_EQ(renderer->Stats().shadowMaps, 0);
     EXPECT_EQ(qv::RenderSettings::AntiAliasing(), 0);
+    EXPECT_EQ(renderer->Stats().imageEffects, 0) << "full-screen effects are kept for the higher grades";
     const glm::ivec2 riderPx = PixelOf(preview->Rider()->GetCamTarget());
     SetShown(*preview->Rider()->ParentTransform, false);
     EXPECT_GT(Difference(shot, Frame(), riderPx, 6), 0.08f);

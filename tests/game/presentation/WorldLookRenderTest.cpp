@@ -24,6 +24,7 @@
 #include "game/core/SceneResManager.h"
 #include "game/data/DataManager.h"
 #include "game/presentation/RoadPalette.h"
+#include "game/presentation/RotateSelf.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/TrackComponents.h"
 
@@ -270,15 +271,62 @@ TEST_F(WorldLookRenderTest, ObstaclesShowTheirColourFamilies) {
         {"trampoline rim", 56, 0, {56.0f, 0.45f, -1.25f}, Family::Launch},
         {"ramp side", 69, 0, {71.0f, 1.0f, -2.0f}, Family::Launch},
         {"flip platform", 179, 0, {178.2f, -0.85f, -2.0f}, Family::Launch},
-        {"teleport arch", 190, 0, {190.0f, 3.0f, -2.6f}, Family::Launch},
+        {"teleport door", 190, 0, {188.55f, 2.95f, 1.5f}, Family::Launch},
         {"force area mat", 89, 0, {84.5f, 0.03f, -2.0f}, Family::Hazard},
-        {"brake post", 100, 0, {100.0f, 0.3f, -2.5f}, Family::Hazard},
+        {"brake sign", 100, 0, {100.0f, 3.2f, 1.58f}, Family::Hazard},
     };
     for (const Case& c : cases) {
         LookAt(c.cameraX, c.cameraY);
         const glm::vec4 col = ColourAt(Shot(std::string("piece_") + c.what), c.point, 1);
         EXPECT_TRUE(InFamily(c.family, Hue(col)))
             << c.what << ": hue " << Hue(col) << " (" << col.r << ", " << col.g << ", " << col.b << ")";
+    }
+}
+
+// The finish reads as checks (white and black squares on its tower), the start as a green flag.
+TEST_F(WorldLookRenderTest, FinishAndStartMarkersShowTheirSigns) {
+    ShowStage("2", 2);
+    LookAt(230.0f, 2.0f);
+    const auto finish = Shot("finish");
+    const float black = Luma(ColourAt(finish, {229.7f, 3.3f, 1.5f}, 1));  // row 5: dark
+    const float white = Luma(ColourAt(finish, {229.7f, 3.9f, 1.5f}, 1));  // row 6: light
+    EXPECT_GT(white - black, 0.5f) << white << " vs " << black;
+    LookAt(0.0f, 0.0f);
+    const auto start = Shot("start");
+    // The flag on the far side of the road (Start turns its local x across the road).
+    const float hue = Hue(ColourAt(start, {0.75f, 3.5f, 2.4f}, 1));
+    EXPECT_TRUE(hue > 120 && hue < 165) << "start flag hue " << hue;
+}
+
+// The items: gold key and coin, a red gift box, a wooden chest, each where it stands.
+TEST_F(WorldLookRenderTest, ItemsShowTheirModels) {
+    ShowStage("1", 1);
+    struct Case {
+        const char* item;
+        glm::vec3 at;
+        glm::vec3 sample;  // a point on the model's face toward the camera
+        float hueLo, hueHi;
+    };
+    const Case cases[] = {
+        {"Key", {8, 3, -3}, {8.5f, 3.0f, -3.12f}, 38, 56},
+        {"Coin", {10.3f, 3, -3}, {10.3f, 3.42f, -3.12f}, 30, 56},
+        {"GiftBox", {12.2f, 0, -3}, {11.7f, 0.6f, -3.81f}, 335, 360},
+        {"Box", {14.4f, 0, -3}, {13.95f, 0.3f, -3.66f}, 15, 35},
+    };
+    std::vector<qv::GameObject*> made;
+    for (const Case& c : cases) {
+        qv::GameObject* o = qv::TemplateLoader::Instantiate(*world, std::string("Prefabs/Items/") + c.item);
+        ASSERT_NE(o, nullptr) << c.item;
+        o->GetTransform().SetPosition(c.at);
+        if (auto* spin = o->GetComponentInChildren<RotateSelf>())
+            spin->SetEnabled(false);  // face the camera for the picture
+        made.push_back(o);
+    }
+    LookAt(11.2f, -1.0f);
+    const auto px = Shot("items");
+    for (const Case& c : cases) {
+        const float hue = Hue(ColourAt(px, c.sample, 1));
+        EXPECT_TRUE(hue >= c.hueLo && hue <= c.hueHi) << c.item << ": hue " << hue;
     }
 }
 
