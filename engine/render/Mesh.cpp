@@ -38,6 +38,19 @@ void Mesh::SetGeometry(std::vector<MeshVertex> v, std::vector<std::uint32_t> i) 
     ++revision;
 }
 
+void Mesh::SwapVertices(std::vector<MeshVertex>& v) {
+    if (v.size() != vertices.size() || vertices.empty()) {
+        SetGeometry(v, indices);
+        return;
+    }
+    vertices.swap(v);
+    bounds = Bounds{};
+    for (const MeshVertex& vert : vertices) {
+        bounds.Encapsulate(vert.position);
+    }
+    ++revision;
+}
+
 void Mesh::SetColor(const glm::vec4& color) {
     const glm::u8vec4 c(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f);
     for (MeshVertex& v : vertices) {

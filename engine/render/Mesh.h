@@ -28,6 +28,11 @@ class Mesh {
     /// Replaces the geometry. Triangles that name a vertex out of range are dropped with one
     /// warning; a trailing partial triangle is dropped too. Recomputes the bounds.
     void SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+    /// Replaces the vertices alone, keeping the triangle list, by swapping `v` in (it receives the
+    /// old vertices, so a caller that rewrites the vertices every frame allocates nothing). With a
+    /// different vertex count it falls back to SetGeometry with the current triangles. Recomputes
+    /// the bounds.
+    void SwapVertices(std::vector<MeshVertex>& v);
     /// The vertices.
     const std::vector<MeshVertex>& Vertices() const { return vertices; }
     /// The triangle list (three indices per triangle).

@@ -56,13 +56,22 @@ void SkinnedMeshRenderer::UpdateSkin() {
         return;
     }
     const glm::mat4 toLocal = glm::inverse(GetTransform().LocalToWorld());
-    std::vector<glm::mat4> matrices(bones.size());
-    std::vector<bool> present(bones.size(), false);
+    struct BoneMatrix {
+        glm::mat4 point;
+        glm::mat3 normal;  // rotation part with the bone's (uniform) scale divided out
+        bool present = false;
+    };
+    thread_local std::vector<BoneMatrix> matrices;
+    matrices.assign(bones.size(), BoneMatrix{});
     bool any = false;
     for (std::size_t i = 0; i < bones.size(); ++i) {
         if (GameObject* b = bones[i].Get(); b && !b->IsDestroying()) {
-            matrices[i] = toLocal * b->GetTransform().LocalToWorld();
-            present[i] = true;
+            BoneMatrix& m = matrices[i];
+            m.point = toLocal * b->GetTransform().LocalToWorld();
+            const glm::mat3 r(m.point);
+            const float s = glm::length(r[0]);
+            m.normal = s > 0.0f ? r * (1.0f / s) : r;
+            m.present = true;
             any = true;
         }
     }
@@ -70,24 +79,29 @@ void SkinnedMeshRenderer::UpdateSkin() {
         SetMesh(nullptr);
         return;
     }
-    work.resize(source->vertices.size());
-    for (std::size_t v = 0; v < work.size(); ++v) {
+    const std::size_t n = source->vertices.size();
+    work.resize(n);
+    const bool hasBones = source->vertexBones.size() >= n;
+    for (std::size_t v = 0; v < n; ++v) {
         const MeshVertex& in = source->vertices[v];
         MeshVertex& out = work[v];
-        out = in;
-        const std::size_t bi = v < source->vertexBones.size() ? source->vertexBones[v] : 0;
-        if (bi >= matrices.size() || !present[bi]) {
+        out.color = in.color;
+        out.uv = in.uv;
+        const std::size_t bi = hasBones ? source->vertexBones[v] : 0;
+        if (bi >= matrices.size() || !matrices[bi].present) {
             // All three corners of a part's triangles share its bone: collapsed, they draw nothing.
             out.position = glm::vec3(0.0f);
+            out.normal = in.normal;
             continue;
         }
-        const glm::mat4& m = matrices[bi];
-        out.position = glm::vec3(m * glm::vec4(in.position, 1.0f));
-        const glm::vec3 n = glm::mat3(m) * in.normal;
-        const float len = glm::length(n);
-        out.normal = len > 0.0f ? n / len : in.normal;
+        const BoneMatrix& m = matrices[bi];
+        out.position = glm::vec3(m.point * glm::vec4(in.position, 1.0f));
+        out.normal = m.normal * in.normal;
     }
-    posed->SetGeometry(work, source->indices);
+    if (posed->Vertices().size() == n && !posed->Indices().empty())
+        posed->SwapVertices(work);
+    else
+        posed->SetGeometry(work, source->indices);
     SetMesh(posed);
 }
 
