@@ -1,7 +1,9 @@
 #include "game/core/AutoPlay.h"
 
 #include <cmath>
+
 #include <cstdio>
+#include <glm/vec3.hpp>
 #include <ostream>
 
 #include "engine/core/GameObject.h"
@@ -207,6 +209,10 @@ void AutoPlay::Update() {
     GameManager* gm = GameManager::Instance();
     if (!gm)
         return;
+    if (!resultPending && RaceTime() > Opts().giveUpSeconds) {
+        GiveUpRace();
+        return;
+    }
     const std::vector<PlayerController*> finished = gm->GetFinishedPlayers();
     for (; finishedSeen < finished.size(); ++finishedSeen) {
         PlayerController* p = finished[finishedSeen];
@@ -224,6 +230,7 @@ void AutoPlay::OnGameFinished(GameDefine::GameMode mode, int rank) {
     if (!gm)
         return;
     raceEndTime = RaceTime();
+    resultPending = true;
     rewards.clear();
     if (gm->curGameMode == GameDefine::GameMode::tutorial) {
         raceRunning = false;
@@ -265,6 +272,7 @@ qv::Routine AutoPlay::AnswerResult(int rank) {
     }};
     co_await decided;
     raceRunning = false;
+    resultPending = false;
     WriteRace(rank);
     ++racesPlayed;
     if (rank == 1)
@@ -330,7 +338,35 @@ qv::Routine AutoPlay::AnswerResult(int rank) {
     }
 }
 
-void AutoPlay::WriteRace(int rank) {
+void AutoPlay::GiveUpRace() {
+    raceRunning = false;
+    raceEndTime = RaceTime();
+    rewards.clear();
+    GameManager* gm = GameManager::Instance();
+    std::string where;
+    for (const RacerResult& r : results)
+        if (PlayerController* p = r.racer.Get()) {
+            const glm::vec3 pos = p->GetTransform().Position();
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " %s at (%.1f, %.1f) lap %d;", p->playerName.c_str(), pos.x, pos.y,
+                          p->GetLapCount());
+            where += buf;
+        }
+    qv::GameObject* level = gm ? gm->GetLevelObject() : nullptr;
+    qv::Log::Warning("AutoPlay: race " + std::to_string(racesPlayed + 1) + " on '" +
+                     (level ? level->Name() : std::string("?")) + "' undecided after " +
+                     std::to_string(int(Opts().giveUpSeconds)) + " s;" + where + " starting the next race");
+    WriteRace(0, true);
+    ++racesPlayed;
+    if (Opts().races && racesPlayed >= *Opts().races) {
+        Finish();
+        return;
+    }
+    if (gm)
+        gm->StartSearching();
+}
+
+void AutoPlay::WriteRace(int rank, bool unfinished) {
     if (!Opts().out)
         return;
     GameManager* gm = GameManager::Instance();
@@ -362,7 +398,7 @@ void AutoPlay::WriteRace(int rank) {
         AppendString(line, p->playerName);
         line += ", \"human\": ";
         line += human ? "true" : "false";
-        line += ", \"rank\": " + std::to_string(human ? rank : p->playerRank);
+        line += ", \"rank\": " + std::to_string(human && !unfinished ? rank : p->playerRank);
         line += ", \"outAt\": ";
         if (r.outAt)
             AppendTime(line, *r.outAt);
@@ -378,7 +414,10 @@ void AutoPlay::WriteRace(int rank) {
     line += ", \"aiLevelAfter\": " + std::to_string(PlayerPrefsManager::GetCurrentAILevel());
     line += ", \"outcome\": ";
     SeasonManager* seasons = SeasonManager::Instance();
-    AppendString(line, seasons ? EnumName(seasons->GameFinishState) : std::string("Failed"));
+    if (unfinished)
+        AppendString(line, "Unfinished");
+    else
+        AppendString(line, seasons ? EnumName(seasons->GameFinishState) : std::string("Failed"));
     line += ", \"rewards\": [";
     for (std::size_t i = 0; i < rewards.size(); ++i) {
         if (i)

@@ -44,6 +44,11 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
         std::string levelPath;
         /// Where the JSON lines go (null: nowhere).
         std::ostream* out = nullptr;
+        /// Race time after which a race that has not reached its result (every racer stuck) is
+        /// given up: the line says "outcome": "Unfinished", a warning gives the racers' positions,
+        /// nothing is stored, and the next race starts. A person would be stuck there too; a run
+        /// must not hang.
+        float giveUpSeconds = MaxRaceSeconds;
     };
 
     /// Seconds the opponent search would take before the race is built.
@@ -52,6 +57,8 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     static constexpr float ThinkSeconds = 0.5f;
     /// Longest the scripted player waits for the opponents still racing behind the result screen.
     static constexpr float MaxResultWaitSeconds = 60.0f;
+    /// Default race time after which a race that has not reached its result is given up.
+    static constexpr float MaxRaceSeconds = 600.0f;
 
     /// Arms the component of the next game scene with `options`.
     static void Configure(const Options& options);
@@ -97,7 +104,8 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     qv::Routine SearchThenStart();
     qv::Routine AnswerResult(int rank);
     qv::Routine PressStart();
-    void WriteRace(int rank);
+    void WriteRace(int rank, bool unfinished = false);
+    void GiveUpRace();
     void WriteSummary();
     void Finish();
     double RaceTime() const;
@@ -108,6 +116,7 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     bool armed = false;
     bool done = false;  // the last race was played; nothing more is pressed
     bool raceRunning = false;
+    bool resultPending = false;  // GameFinishedEvent came; the line is not written yet
     double raceStartTime = 0.0;
     double raceEndTime = 0.0;
     int raceSeason = 1, raceStage = 0;

@@ -269,8 +269,14 @@ void GameManager::CreateLevel() {
         StopRoutine(id);
     finishRoutines.clear();
     SetActivePlayers();
-    if (qv::GameObject* old = levelObject.Get())
+    if (qv::GameObject* old = levelObject.Get()) {
+        // A racer still held by an obstacle of the old level (a swing carries it as a child) is let
+        // go first: destroying the level would take the racer with it.
+        for (const qv::Ref<PlayerController>& ref : players)
+            if (PlayerController* p = ref.Get(); p && p->GetTransform().IsChildOf(&old->GetTransform()))
+                p->ResetPlayer();
         qv::GameObject::Destroy(old);
+    }
     levelObject.Reset();
     currentLevel.Reset();
 

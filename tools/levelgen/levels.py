@@ -104,7 +104,7 @@ def L06(b):
     M.run(b, 10)
     M.force_area(b)
     M.jump(b)
-    M.ladder(b)
+    M.ladder_choice(b)
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)))
     M.run(b, 6)
     M.jump(b, key=True)
@@ -158,7 +158,7 @@ def L09(b):
     # zipline down from the tower; everything so far
     M.run(b, 10)
     M.jump(b)
-    M.ladder(b)
+    M.ladder_choice(b)
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b)))
     M.run(b, 4)
     M.jump(b, key=True)
@@ -213,6 +213,7 @@ def L12(b):
     M.trampoline(b)
     M.jump(b, key=True)
     M.chimney(b, height=7.0, length=20)
+    M.ladder_choice(b)
     M.flip(b)
     M.double_jump(b)
     M.jump(b)
@@ -240,6 +241,7 @@ def L14(b):
     M.run(b, 4)
     M.jump(b, key=True)
     M.descend_pole(b, pole="PoleGlidingNew")
+    M.ladder_choice(b)
     M.jump(b)
 
 

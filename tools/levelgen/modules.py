@@ -88,6 +88,24 @@ def ladder(b, approach=8.0):
     b.kinds.add("Ladder")
 
 
+def ladder_choice(b, approach=8.0):
+    """A choice: monkey bars over a slow zone. The good line hangs on and rides across at full
+    speed; riding underneath is safe but slow. Bots take the bars with a hardness-dependent chance
+    (a best-way hint)."""
+    assert b.dir == 1
+    a = approach
+    b.add("Ladder", "Ladder", (b.wx(a), b.y + 7.5))
+    # low enough that a racer hanging from the bars (feet 5 up) stays out of it
+    b.add("ForceArea", "Slow zone", (b.wx(a + 1), b.y),
+          overrides={"/BoxCollider": {"center": [5.0, 1.75, 0], "size": [10.0, 3.5, 4.0]}})
+    b.hint(a - 1.0, flags={"isBestWay": True})
+    b.tap(a - 2.9, note="ladder catch", state="OnGround")
+    b.go(a + 22)
+    b.kinds.add("Ladder")
+    b.kinds.add("ForceArea")
+    b.kinds.add("Choice")
+
+
 def rope(b, approach=8.0):
     """A rope up onto a raised section 5 high and 24 long."""
     assert b.dir == 1
@@ -112,9 +130,10 @@ def swing(b, approach=10.0):
     b.tap(p - 7.1, note="swing catch", state="OnGround")
     b.taps[-1]["verify"] = {"state": ["OnSwing"], "within": 1.5}
     b.tap(state="OnSwing", delay=0.55, note="swing release")
-    # the let-go volume holds every hanging position and lies above a jump's reach, so a bot is
-    # inside it only while it hangs (entered once per ride: the 10 s rule never blocks it)
-    b.hint(p - 0.6, y=b.y + 5.3, flags={"isSwing": True}, size=(9, 3.7))
+    # let go at the front of the arc: a plain hint above a jump's reach, entered again on every
+    # forward swing (an isSwing volume arms only once per 10 s, so a bot that fell off and came
+    # round again within that would hang for ever)
+    b.hint(p + 2.5, y=b.y + 5.3, flags={}, size=(3, 3.7))
     b.block(p + 4, p + 6, b.y, b.y + 3.5, name="Swing wall")
     guard(b, p + 4, retry=False)  # the marker above turns it
     b.go(p + 24)

@@ -174,5 +174,20 @@ TEST_F(FinishRulesTest, ANewRaceStopsTheCelebrationOfTheRaceBefore) {
         EXPECT_TRUE(Racer(i).IsPlayerAlive()) << "racer " << i << " rides the new race";
 }
 
+TEST_F(FinishRulesTest, ARacerHeldByAnObstacleOfTheOldLevelRidesTheNextRace) {
+    LoadGame();
+    StartRace();
+    // A swing carries its racer as a child of the level; the next race destroys that level.
+    qv::GameObject* level = gm->GetLevelObject();
+    ASSERT_NE(level, nullptr);
+    Racer(A).GetTransform().SetParent(&level->GetTransform(), true);
+    StartRace();
+    const float x0 = Racer(A).GetTransform().Position().x;
+    Seconds(1.0);
+    EXPECT_FALSE(Racer(A).IsDestroying());
+    EXPECT_TRUE(Racer(A).IsPlayerAlive());
+    EXPECT_GT(Racer(A).GetTransform().Position().x, x0 + 5.0f) << "it rides";
+}
+
 }  // namespace
 }  // namespace quorvex::test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 
 namespace quorvex::test {
@@ -25,7 +26,7 @@ class WholeRaceTest : public FlowFixture {
   protected:
     /// Plays `races` races from a fresh profile with `seed`; returns everything written.
     std::string Play(int races, std::uint64_t seed, const std::string& level = "Prefabs/Tracks/test_loop",
-                     bool freshProfile = true) {
+                     bool freshProfile = true, float giveUpSeconds = AutoPlay::MaxRaceSeconds) {
         if (freshProfile) {
             qv::KeyValueStore::Main().Close();
             PlayerPrefsManager::ResetCachesForTests();
@@ -37,6 +38,7 @@ class WholeRaceTest : public FlowFixture {
         options.races = races;
         options.levelPath = level;
         options.out = &out;
+        options.giveUpSeconds = giveUpSeconds;
         AutoPlay::Configure(options);
         track = level;
         physics.reset();
@@ -48,7 +50,7 @@ class WholeRaceTest : public FlowFixture {
         EXPECT_NE(play, nullptr);
         if (!play)
             return {};
-        EXPECT_TRUE(RunUntil([&] { return play->Done(); }, 120.0 * races));
+        EXPECT_TRUE(RunUntil([&] { return play->Done(); }, (giveUpSeconds + 120.0) * races));
         return out.str();
     }
 };
@@ -100,6 +102,27 @@ TEST_F(WholeRaceTest, ALossOnALaterStageWithoutAVideoLeavesToTheMenuOneStageBack
     EXPECT_NE(lines[1].find("\"season\": 2, \"stage\": 0"), std::string::npos) << lines[1];
     EXPECT_EQ(PlayerPrefsManager::GetCurrentAILevel(), 20);
     EXPECT_FALSE(bridge->CallsTo("internalIsVideoAdsReady").empty()) << "the player looked for the video";
+}
+
+TEST_F(WholeRaceTest, ARaceNobodyCanFinishIsGivenUpAndTheNextOneRuns) {
+    // A 40-high wall that no rider climbs without hint volumes: nobody ever completes a lap.
+    qv::LogCapture log;
+    const std::vector<std::string> lines = Lines(Play(2, 4, "Prefabs/Tracks/test_wall", true, 30.0f));
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(lines[std::size_t(i)].find("\"outcome\": \"Unfinished\""), std::string::npos)
+            << lines[std::size_t(i)];
+        EXPECT_NE(lines[std::size_t(i)].find("\"season\": 1, \"stage\": 0"), std::string::npos);
+    }
+    // Nothing was stored for the given-up races.
+    EXPECT_EQ(SeasonManager::CurrentSeason(), 1);
+    EXPECT_EQ(PlayerPrefsManager::GetCurrentAILevel(), 30);
+    // The second race was ridden too: its racers stand at the wall, not at the start.
+    int atWall = 0;
+    for (const qv::LogEntry& e : log.Entries())
+        if (e.text.find("race 2 on 'test_wall' undecided") != std::string::npos)
+            atWall += e.text.find("Player at (2") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(atWall, 1);
 }
 
 }  // namespace
