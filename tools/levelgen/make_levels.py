@@ -94,6 +94,7 @@ def build_season_level(entry):
         "kinds": sorted(b.kinds),
         "coins": pts,
         "bounds": [round(b.min_x - 10, 1), -10.0, round(b.max_x + 10, 1), round(b.max_y + 40, 1)],
+        "key": [round(v, 3) for v in b.key] if b.key else None,
     }
 
 
