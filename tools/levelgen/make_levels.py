@@ -36,7 +36,7 @@ def write_level(b, par):
 
 
 def coin_points(frames):
-    """Coins along the good rider's first lap: every 4 units on the ground, every 2.5 in the air."""
+    """Coins along the good rider's first lap: every 8 units on the ground, every 2.5 in the air."""
     pts = []
     last = None
     for f in frames:
@@ -46,7 +46,7 @@ def coin_points(frames):
         if x < 4:
             continue
         air = f["state"] != "OnGround"
-        step = 2.5 if air else 4.0
+        step = 2.5 if air else 8.0
         if last is None or math.hypot(x - last[0], y - last[1]) >= step:
             pts.append([round(x, 2), round(y + 1.2, 2), 0])
             last = (x, y)
