@@ -161,7 +161,8 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 
 // A frame of a race in the game scene as the game runs it: the scene's camera (controller, outline,
-// bloom), light and environment, the managers and racers, a test track ridden by the scene's rider,
+// bloom), light and environment, the managers and racers, the first level with the current stage's
+// background, ridden by the scene's dressed rider,
 // the device grade applied by the start-up preset. Args: grade (1 High, 0 Low). Each iteration is
 // one whole game frame (simulation + render) finished on the GPU side (glFinish).
 void BM_RaceFrame(benchmark::State& state) {
@@ -170,8 +171,11 @@ void BM_RaceFrame(benchmark::State& state) {
         state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
         return;
     }
-    const bool high = state.range(0) != 0;
-    state.SetLabel(high ? "High" : "Low");
+    // 0 Low, 1 High, 2 High without the image effects, 3 High without shadows: what each costs.
+    const int variant = static_cast<int>(state.range(0));
+    const bool high = variant != 0;
+    static const char* const names[] = {"Low", "High", "High without effects", "High without shadows"};
+    state.SetLabel(names[variant]);
     qv::Log::SetQuiet(true);
     quorvex::GameApp::RegisterComponents();
     qv::RenderSettings::Reset();
@@ -188,7 +192,7 @@ void BM_RaceFrame(benchmark::State& state) {
         qv::PhysicsWorld physics(world);
         world.GetHooks().pollInput = [] { qv::Input::BeginFrame(); };
         world.GetHooks().render = [&](float alpha) { renderer->Render(world, alpha); };
-        quorvex::PreviewRace::Request("test_wall");
+        quorvex::PreviewRace::Request("Prefabs/Levels/level_01");
         qv::SceneLoader::LoadScene(world, "Scenes/Game", 1);
         quorvex::PreviewRace* preview = nullptr;
         for (int i = 0; i < 600 && !(preview && preview->Started()); ++i) {
@@ -201,6 +205,12 @@ void BM_RaceFrame(benchmark::State& state) {
             state.SkipWithError("the ride did not start");
             return;
         }
+        if (variant == 2)
+            for (qv::ImageEffect* e :
+                 qv::Camera::Main(world)->GetGameObject().GetComponents<qv::ImageEffect>())
+                dynamic_cast<qv::Component*>(e)->SetEnabled(false);
+        if (variant == 3)
+            qv::RenderSettings::SetShadows(qv::RenderSettings::ShadowQuality::None);
         for (int i = 0; i < 30; ++i)  // half a second of riding: every variant compiled, pools filled
             world.RunFrame(1.0 / 60);
         renderer->Device().Finish();
@@ -232,9 +242,11 @@ void BM_RaceFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RaceFrame)
-    ->ArgNames({"high"})
+    ->ArgNames({"grade"})
     ->Arg(1)
     ->Arg(0)
+    ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

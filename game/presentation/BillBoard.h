@@ -24,6 +24,7 @@ class BillBoard : public qv::Component {
     /// Offset from the followed object: (0, mDeltaHeight, 0).
     glm::vec3 mPosition{0.0f, 2.25f, 0.0f};
 
+    /// The designer fields, by the names templates use.
     static void DescribeFields(qv::FieldTableBuilder<BillBoard>& b);
 
     /// The followed object.

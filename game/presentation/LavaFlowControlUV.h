@@ -26,6 +26,7 @@ class LavaFlowControlUV : public qv::Component {
     /// The renderer's shared material, taken when the component wakes (null: nothing scrolls).
     std::shared_ptr<qv::Material> material;
 
+    /// The designer fields, by the names templates use.
     static void DescribeFields(qv::FieldTableBuilder<LavaFlowControlUV>& b);
 
     /// Takes the MeshRenderer's shared material (components earlier on the object have set it).

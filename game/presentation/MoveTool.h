@@ -21,6 +21,7 @@ class MoveTool : public qv::Component {
     glm::vec3 startpos{0.0f};
     glm::vec3 endpos{0.0f};
 
+    /// The designer fields, by the names templates use.
     static void DescribeFields(qv::FieldTableBuilder<MoveTool>& b);
 
     /// Caches the loop's ends at the object's local y and z.

@@ -18,6 +18,7 @@ enum class PieceSkinKind : int {
     Markings = 1,  ///< dashes and edge lines on top, in the shared marking material
     Block = 2,     ///< a wall or block in stone courses (vertex colours)
 };
+/// Member names of PieceSkinKind for templates.
 const qv::EnumInfo& DescribeEnum(PieceSkinKind*);
 
 /// The look of a stretchable track piece (ground, platform, wall), made for the size the level
@@ -38,6 +39,7 @@ class PieceSkin : public qv::Component {
     /// cap on a raised block).
     float topBand = 0.0f;
 
+    /// The designer fields, by the names templates use.
     static void DescribeFields(qv::FieldTableBuilder<PieceSkin>& b);
 
     /// Builds (or reuses) the mesh for the object's world scale and hands it to the renderer.

@@ -15,7 +15,10 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneResManager.h"
+#include "game/data/PlayerPrefsManager.h"
 #include "game/presentation/CameraController.h"
+#include "game/racer/IRacerVisual.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
 #include "game/racer/RideTool.h"
@@ -183,6 +186,13 @@ qv::Routine PreviewRace::Ride(std::string trackPath) {
         controller->playerName = "Player";
     controller->SetStartDirection(startDirection);
     controller->SetActivePlayer();
+    // Dressed as the player chose (a race start does this when the search begins).
+    if (IRacerVisual* visual = controller->curPlayerBase) {
+        visual->ShowPlayerCharacter(PlayerPrefsManager::GetCurPlayerSkin());
+        visual->ShowBikeSkin(PlayerPrefsManager::GetCurBikeSkin());
+    }
+    if (SceneResManager* scenery = SceneResManager::Instance())
+        scenery->ShowBg();  // the current stage's background and road colour
     const int standIns = AddTrackStandIns(*trackRoot);
     const bool riderStandIn = AddRiderStandIn(*controller);
     if (!IRaceHost::Current()) {

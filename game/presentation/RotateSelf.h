@@ -44,6 +44,7 @@ class RotateSelf : public qv::Component {
     /// Not used.
     int currentIntervalAngleIndex = 0;
 
+    /// The designer fields, by the names templates use.
     static void DescribeFields(qv::FieldTableBuilder<RotateSelf>& b);
 
     /// Sets the axis vector of `direction`; a value outside the table leaves (0, 0, 0).
@@ -58,7 +59,9 @@ class RotateSelf : public qv::Component {
     void Update() override;
 };
 
+/// Member names of the rotation modes for templates.
 const qv::EnumInfo& DescribeEnum(RotateSelf::RotateMode*);
+/// Member names of the rotation directions for templates.
 const qv::EnumInfo& DescribeEnum(RotateSelf::RotateDirection*);
 
 }  // namespace quorvex
