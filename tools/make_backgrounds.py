@@ -100,8 +100,8 @@ THEMES = [
                       "Y_P", 70 + 10 * (i % 3)) for i in range(13)]
      + [ferris(0, 90, 70), ferris(1, 420, 75), ferris(2, 760, 70)] + clouds(8, 38, 100, 2.4, 1.4, tint=[1.0, 0.93, 0.98, 1.0])),
     ("5", "BG_SnowPeaks", "SnowPeaks",
-     dict(skyTopColor=0x5FA8F5, skyHorizonColor=0xEAF6FF, skyBottomColor=0xF4FAFF, ambientSkyColor=0xA9BCD9,
-          ambientGroundColor=0x8A9AB0, fogColor=0xEAF6FF, fogStart=60, fogEnd=320),
+     dict(skyTopColor=0x5FA8F5, skyHorizonColor=0xDCEEFF, skyBottomColor=0xE8F4FF, ambientSkyColor=0x8A9CBA,
+          ambientGroundColor=0x6A7A90, fogColor=0xEAF6FF, fogStart=60, fogEnd=320),
      lambda: clouds(10, 42, 100, 2.8, 0.9)),
     ("6", "BG_LavaFields", "LavaFields",
      dict(skyTopColor=0x5A1E5C, skyHorizonColor=0xFF9A5C, skyBottomColor=0xFFB77A, ambientSkyColor=0x9A6A7A,

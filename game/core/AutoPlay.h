@@ -56,7 +56,7 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     /// Seconds the scripted player looks at a menu or result screen before pressing a button.
     static constexpr float ThinkSeconds = 0.5f;
     /// Longest the scripted player waits for the opponents still racing behind the result screen.
-    static constexpr float MaxResultWaitSeconds = 60.0f;
+    static constexpr float MaxResultWaitSeconds = 150.0f;
     /// Default race time after which a race that has not reached its result is given up.
     static constexpr float MaxRaceSeconds = 600.0f;
 

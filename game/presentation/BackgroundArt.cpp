@@ -221,14 +221,14 @@ void SnowMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
     });
 }
 void SnowFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    const glm::vec4 cap = C(0xE6EFF8);
+    const glm::vec4 cap = C(0xD2E0EE);
     Scatter(x0, x1, 32.0f, seed, [&](float x, int i) {
         S::Mountain(b, {x, kY, 170.0f + 30.0f * H(seed, i)}, Between(seed, i + 1, 35.0f, 60.0f),
                     Between(seed, i + 2, 55.0f, 110.0f), C(i % 2 ? 0x8FB3D9 : 0x7FA3CC), &cap, seed + i);
     });
     Scatter(x0, x1, 30.0f, seed + 4, [&](float x, int i) {
         S::Hill(b, {x, kY - 4.0f, 110.0f + 15.0f * H(seed, i)}, Between(seed, i + 1, 25.0f, 40.0f),
-                Between(seed, i + 2, 10.0f, 18.0f), 12.0f, C(0xCFDFEF));
+                Between(seed, i + 2, 10.0f, 18.0f), 12.0f, C(0xB8CCE0));
     });
 }
 
@@ -321,7 +321,7 @@ const std::vector<Theme>& ThemeList() {
          CarnivalMid,
          CarnivalFar,
          {0xFF4D6D, 0x2F8CFF, 0x3DDC84, 0xB65CFF}},
-        {"SnowPeaks", 0xCFDFEF, 0xDFEBF7, 0xB9D2EA, SnowNear, SnowMid, SnowFar, {0xB8CCE0, 0x9FE3FF}},
+        {"SnowPeaks", 0xA3BAD4, 0xB3C8DE, 0x93ACC8, SnowNear, SnowMid, SnowFar, {0xB8CCE0, 0x9FE3FF}},
         {"LavaFields",
          0x3E3044,
          0x4A3A4E,

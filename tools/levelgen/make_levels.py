@@ -36,7 +36,7 @@ def write_level(b, par):
 
 
 def coin_points(frames):
-    """Coins along the good rider's first lap: every 4 units on the ground, every 2.5 in the air."""
+    """Coins along the good rider's first lap: every 8 units on the ground, every 2.5 in the air."""
     pts = []
     last = None
     for f in frames:
@@ -46,7 +46,7 @@ def coin_points(frames):
         if x < 4:
             continue
         air = f["state"] != "OnGround"
-        step = 2.5 if air else 4.0
+        step = 2.5 if air else 8.0
         if last is None or math.hypot(x - last[0], y - last[1]) >= step:
             pts.append([round(x, 2), round(y + 1.2, 2), 0])
             last = (x, y)
@@ -94,6 +94,7 @@ def build_season_level(entry):
         "kinds": sorted(b.kinds),
         "coins": pts,
         "bounds": [round(b.min_x - 10, 1), -10.0, round(b.max_x + 10, 1), round(b.max_y + 40, 1)],
+        "key": [round(v, 3) for v in b.key] if b.key else None,
     }
 
 

@@ -56,7 +56,8 @@ def jump(b, h=1.5, length=3.0, approach=10.0, after=6.0, key=False):
     guard(b, e, retry=False)
     b.tap(e - 6.0, note="jump", state="OnGround")
     if key:
-        b.key = (b.wx(e + length / 2), b.y + h + 1.6)
+        # in the arc of the jump over the block, out of reach of a racer riding the floor
+        b.key = (b.wx(e - 0.5), b.y + 3.9, b.y)
         b.children.append({"template": "Prefabs/Pieces/KeyPoint", "name": "Key point",
                            "transform": {"position": [round(b.key[0], 3), round(b.key[1], 3), 0]}})
     b.go(e + length + after)

@@ -277,7 +277,7 @@ class Builder {
         const float tyre = std::clamp(look.tyre, 0.01f, 0.07f);
         const float width = std::clamp(tyre * 1.1f, 0.02f, 0.08f);
         const vec3 axis(0, 0, 1);
-        const int tread = tyre > 0.04f ? 18 : 16;
+        const int tread = 24;  // enough boxes that a fat tyre still reads round
         ArtShapes::Ring(w, vec3(0), axis, outer - tyre * 0.5f, tyre, width, look.tyreColor, tread);
         const bool knobbly = Style() == "BMX" || Style() == "Mountain" || Style() == "FatTire";
         if (knobbly) {  // off-road tread reads at phone size

@@ -285,7 +285,7 @@ class Builder {
             ArtShapes::Ellipsoid(h, c + vec3(0, 0.03f, 0), vec3(R * 1.12f, R * 0.88f, R * 1.1f), gear, 12, 6);
             for (int i = 0; i < 3; ++i)
                 ArtShapes::Disc(h, c + vec3(-0.02f - 0.01f * float(i), -0.005f - 0.022f * float(i), 0),
-                                vec3(0.3f, 1, 0), R * (1.2f + 0.12f * float(i)), 0.014f,
+                                vec3(0.3f, 1, 0), R * (1.2f + 0.12f * float(i)), 0.024f,
                                 Shade(gear, 1.0f - 0.12f * float(i)), 10);
             ArtShapes::Box(h, c + vec3(R * 1.05f, R * 0.9f, 0.03f), vec3(0.012f, 0.1f, 0.012f), kGold,
                            vec3(25, 0, -20));
@@ -389,14 +389,20 @@ class Builder {
                                kSteel, 8);
             ArtShapes::Box(ch, vec3(back - 0.061f, 0.07f, 0), vec3(0.004f, 0.03f, 0.05f), acc);
         } else if (a == "Shield") {
-            ArtShapes::Disc(ch, vec3(back - 0.02f, 0.04f, 0), vec3(1, 0, 0), 0.085f, 0.016f, gear, 12);
-            ArtShapes::Box(ch, vec3(back - 0.03f, 0.04f, 0), vec3(0.006f, 0.12f, 0.025f), acc);
-            ArtShapes::Box(ch, vec3(back - 0.03f, 0.06f, 0), vec3(0.006f, 0.025f, 0.1f), acc);
+            // Slung on the flank the camera sees, its face (and its cross) toward the viewer.
+            const float z = -(d.tw * 0.5f + 0.02f);
+            ArtShapes::Disc(ch, vec3(back * 0.4f, 0.03f, z), vec3(0, 0, 1), 0.085f, 0.016f, gear, 12);
+            ArtShapes::Ring(ch, vec3(back * 0.4f, 0.03f, z), vec3(0, 0, 1), 0.085f, 0.012f, 0.02f, acc, 14);
+            ArtShapes::Box(ch, vec3(back * 0.4f, 0.03f, z - 0.01f), vec3(0.025f, 0.12f, 0.006f), acc);
+            ArtShapes::Box(ch, vec3(back * 0.4f, 0.05f, z - 0.01f), vec3(0.1f, 0.025f, 0.006f), acc);
         } else if (a == "Cape") {
-            ArtShapes::Box(ch, vec3(back - 0.03f, -0.04f, 0), vec3(0.012f, 0.26f, d.tw * 1.08f), gear,
-                           vec3(0, 0, -22));
-            ArtShapes::Box(ch, vec3(back - 0.036f, -0.04f, 0), vec3(0.004f, 0.24f, d.tw * 0.2f), acc,
-                           vec3(0, 0, -22));
+            // Billowing behind the back, so that its outline reads side on: a narrow top, a wide hem.
+            ArtShapes::Box(ch, vec3(back - 0.02f, 0.03f, 0), vec3(0.03f, 0.12f, d.tw * 1.02f), gear,
+                           vec3(0, 0, -15));
+            ArtShapes::Box(ch, vec3(back - 0.06f, -0.07f, 0), vec3(0.07f, 0.13f, d.tw * 1.08f), gear,
+                           vec3(0, 0, -35));
+            ArtShapes::Box(ch, vec3(back - 0.09f, -0.12f, 0), vec3(0.05f, 0.02f, d.tw * 1.1f), acc,
+                           vec3(0, 0, -35));
             ArtShapes::Rod(ch, vec3(0, L::ShoulderY + 0.01f, -d.tw * 0.55f),
                            vec3(0, L::ShoulderY + 0.01f, d.tw * 0.55f), 0.014f, acc, 8);
         } else if (a == "WingsTail") {

@@ -196,6 +196,11 @@ TEST_F(LevelContentTest, RecordedRidesFinishInParTime) {
         const std::vector<double> bounds = r["bounds"].get<std::vector<double>>();
         std::vector<double> lapTimes;
         bool outside = false;
+        // the key (a 1.8 box bobbing 0.5 over its point) against the racer's trigger volume
+        // (feet to 2.5 above them, 1.2 ahead and behind)
+        const bool hasKey = r.contains("key") && r["key"].is_array();
+        const std::vector<double> key = hasKey ? r["key"].get<std::vector<double>>() : std::vector<double>{};
+        bool keyTaken = false;
         int errors = 0;
         {
             qv::LogCapture log;
@@ -209,6 +214,9 @@ TEST_F(LevelContentTest, RecordedRidesFinishInParTime) {
                     lap = f.lapCount;
                     lapTimes.push_back(f.time);
                 }
+                if (hasKey && f.lapCount == laps - 1 && std::abs(f.position.x - key[0]) < 2.1 &&
+                    key[1] - 0.9 < f.position.y + 2.5 && key[1] + 1.4 > f.position.y)
+                    keyTaken = true;
                 if (!(f.position.x >= bounds[0] && f.position.y >= bounds[1] && f.position.x <= bounds[2] &&
                       f.position.y <= bounds[3]))
                     outside = true;
@@ -219,6 +227,11 @@ TEST_F(LevelContentTest, RecordedRidesFinishInParTime) {
         }
         EXPECT_EQ(errors, 0);
         EXPECT_FALSE(outside);
+        if (name != "level_Tutorial") {
+            ASSERT_TRUE(hasKey);
+            EXPECT_TRUE(keyTaken) << "the good rider's last lap misses the key";
+            EXPECT_GT(key[1] - 0.9, key[2] + 2.5) << "the key is taken by riding the floor under it";
+        }
         ASSERT_EQ(int(lapTimes.size()), laps);
         const double lastLap = laps == 1 ? lapTimes[0] : lapTimes[1] - lapTimes[0];
         EXPECT_LE(lastLap, r["parTime"].get<double>());

@@ -1,5 +1,6 @@
 // Every character and every bike drawn on the real renderer. The test checks that each one puts
 // its own colours where it stands; with QV_LINEUP_PNG=path it also writes the picture.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -15,7 +16,9 @@ TEST_F(RiderLineupTest, EveryCharacterAndBikeStandsInItsPlace) {
     const auto chars = DataManager::GetCharacterDataList();
     const auto bikes = DataManager::GetBikeDataList();
     ASSERT_TRUE(chars && bikes);
-    constexpr int kCols = 6;
+    // QV_LINEUP_COLS picks the columns (bigger riders with fewer).
+    const int kCols =
+        std::getenv("QV_LINEUP_COLS") ? std::max(1, std::atoi(std::getenv("QV_LINEUP_COLS"))) : 6;
     constexpr float kDx = 1.05f, kDy = 1.15f;
     const int charRows = (int(chars->size()) + kCols - 1) / kCols;
     const int rows = charRows + (int(bikes->size()) + kCols - 1) / kCols;

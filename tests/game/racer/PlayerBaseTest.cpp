@@ -109,6 +109,19 @@ TEST_F(PlayerBaseTest, ShowingTheSameSkinAgainLoadsNothing) {
     EXPECT_EQ(SkinsBelow(pb, "Bike_"), 1);
 }
 
+// An eliminated racer's rig is inactive when the next race dresses it: the skin wakes with the rig
+// and then draws on the bones it was given.
+TEST_F(PlayerBaseTest, ASkinDressedWhileTheRigIsHiddenDrawsOnceShown) {
+    PlayerBase& pb = Rig();
+    pb.SetDisableCharacter();
+    pb.ShowPlayerCharacter("8");
+    pb.ShowBikeSkin("9");
+    pb.SetEnableCharacter();
+    h.Step(1);
+    ExpectFullyBound(*pb.CurPlayerSkinObj, "8");
+    ExpectFullyBound(*pb.CurBikeSkinObj, "9");
+}
+
 TEST_F(PlayerBaseTest, AnUnknownIdentifierKeepsTheSkinShown) {
     PlayerBase& pb = Rig();
     pb.ShowPlayerCharacter("2");
