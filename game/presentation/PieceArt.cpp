@@ -104,24 +104,20 @@ std::shared_ptr<qv::Mesh> SwingBeam() {
     return b.Build("Piece/SwingBeam");
 }
 
-// Cable 30 long along +x from the root, with two masts behind the racers' plane.
+// Cable 30 long along +x, at the height of a riding racer's raised hand above the line (the
+// racer's feet ride the line itself), with two masts behind the racers' plane.
 std::shared_ptr<qv::Mesh> Zipline() {
+    constexpr float kCable = 3.2f;
     qv::MeshBuilder b;
     b.Color(C(P::Ink));
-    ArtKit::Rod(b, {-0.3f, 0.9f, 0}, {30.3f, 0.9f, 0}, 0.07f, 6);
+    ArtKit::Rod(b, {-0.3f, kCable, 0}, {30.3f, kCable, 0}, 0.08f, 6);
     for (float x : {-0.3f, 30.3f}) {
         b.Color(C(P::ClimbDark));
-        ArtKit::BoxBetween(b, {x - 0.2f, -3.0f, 1.6f}, {x + 0.2f, 1.4f, 2.0f});
+        ArtKit::BoxBetween(b, {x - 0.2f, -3.0f, 1.6f}, {x + 0.2f, kCable + 0.6f, 2.0f});
         b.Color(C(P::ClimbMain));
-        ArtKit::BoxBetween(b, {x - 0.15f, 1.05f, -0.15f}, {x + 0.15f, 1.35f, 2.0f});
-        b.Color(C(P::ClimbLight)).Cylinder({x, 0.9f, 0}, 0.22f, 0.3f, 8);
+        ArtKit::BoxBetween(b, {x - 0.15f, kCable + 0.15f, -0.15f}, {x + 0.15f, kCable + 0.45f, 2.0f});
+        b.Color(C(P::ClimbLight)).Cylinder({x, kCable, 0}, 0.24f, 0.34f, 8);
     }
-    // A trolley with a handle at the upper end.
-    b.Color(C(P::ClimbLight));
-    ArtKit::BoxBetween(b, {0.6f, 0.95f, -0.25f}, {1.4f, 1.25f, 0.25f});
-    b.Color(C(P::White));
-    ArtKit::Rod(b, {1.0f, 0.95f, 0}, {1.0f, 0.1f, 0}, 0.06f, 6);
-    ArtKit::Rod(b, {0.6f, 0.1f, 0}, {1.4f, 0.1f, 0}, 0.08f, 6);
     return b.Build("Piece/Zipline");
 }
 

@@ -6,6 +6,7 @@
 
 #include "FlowFixture.h"
 #include "engine/core/LogCapture.h"
+#include "game/core/TutorialsManager.h"
 #include "game/opponents/AIPlayerNew.h"
 
 namespace quorvex::test {
@@ -309,6 +310,32 @@ TEST_F(BetweenRaceTest, TheSettingsLevelFieldPicksTheLevelByNumber) {
     gm->CreateLevel();
     qv::GameObject* level = gm->GetLevelObject();
     EXPECT_TRUE(log.Contains("Prefabs/Levels/level_07") || (level && level->Name() == "level_07"));
+}
+
+TEST_F(BetweenRaceTest, TheTutorialRaceHasNoCountdownAndStartsOnTheTap) {
+    track.clear();
+    LoadGame();
+    TutorialsManager* tutorial = TutorialsManager::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->CheckShowTutorial()) << "due on a fresh profile";
+    ASSERT_EQ(gm->curGameMode, GameDefine::GameMode::tutorial);
+    gm->StartGame();  // the screen manager starts the tutorial at once
+    ASSERT_NE(gm->GetLevelObject(), nullptr);
+    EXPECT_EQ(gm->GetLevelObject()->Name(), "level_Tutorial");
+    EXPECT_EQ(gm->GetActivePlayers().size(), 1u);
+    Seconds(4.0);
+    EXPECT_EQ(starts, 0) << "the race waits for the tap";
+    EXPECT_TRUE(screens.countdownTimes.empty()) << "no ready label and no GO in the tutorial";
+    EXPECT_TRUE(tutorial->CanTapFlag) << "the start point waits for the tap";
+    // The tutorial's own tap handling calls this and lets the stopped game (time scale 0) run again.
+    gm->TutorialTapStart();
+    qv::Time::SetTimeScale(1.0f);
+    EXPECT_EQ(starts, 1);
+    // Completing the lap wins and marks the tutorial finished.
+    Lap(0);
+    EXPECT_EQ(PlayerPrefsManager::GetTutorialFlag(), 1);
+    ASSERT_TRUE(RunUntil([&] { return !finishes.empty(); }, 6.0));
+    EXPECT_EQ(finishes[0], std::make_pair(GameDefine::GameMode::tutorial, 1));
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ class WorldLookRenderTest : public qv::test::GlFixture {
         Piece("TeleportPair", {190, 0, 0});
         Piece("FinishLine", {230, 0, 0});
         Piece("Platform", {240, 5, 0}, {10, 1, 1});
+        Piece("Rope", {262, 14, 0});
         track->SetActive(true);
     }
 
@@ -268,6 +269,8 @@ TEST_F(WorldLookRenderTest, ObstaclesShowTheirColourFamilies) {
         {"ladder rail", 26, 5, {26.5f, 7.6f, -1.1f}, Family::Climb},
         {"pole band", 44, 0, {44.0f, 4.5f, -0.22f}, Family::Climb},
         {"swing seat", 125, 1, {125.0f, 5.3f, -1.0f}, Family::Climb},
+        {"zipline mast", 141, 4, {139.7f, 9.1f, 1.6f}, Family::Climb},
+        {"rope anchor", 262, 8, {262.0f, 14.3f, -0.4f}, Family::Climb},
         {"trampoline rim", 56, 0, {56.0f, 0.45f, -1.25f}, Family::Launch},
         {"ramp side", 69, 0, {71.0f, 1.0f, -2.0f}, Family::Launch},
         {"flip platform", 179, 0, {178.2f, -0.85f, -2.0f}, Family::Launch},
