@@ -122,6 +122,24 @@ TEST_F(PlayerBaseTest, ASkinDressedWhileTheRigIsHiddenDrawsOnceShown) {
     ExpectFullyBound(*pb.CurBikeSkinObj, "9");
 }
 
+// The preview screens' model is the same rig: it dresses and plays by name.
+TEST_F(PlayerBaseTest, ThePreviewModelIsTheRig) {
+    qv::LogCapture log;
+    qv::GameObject* fake = qv::TemplateLoader::Instantiate(h.GetWorld(), "Prefabs/Items/PlayerBoneFake");
+    ASSERT_NE(fake, nullptr);
+    auto* pb = fake->GetComponent<PlayerBase>();
+    ASSERT_NE(pb, nullptr);
+    pb->ShowPlayerCharacter("10");
+    pb->ShowBikeSkin("10");
+    pb->PlayAnima("run");
+    h.Step(1);
+    EXPECT_EQ(pb->GetAnim()->CurrentStateName(), "run");
+    ExpectFullyBound(*pb->CurPlayerSkinObj, "10");
+    for (const qv::LogEntry& e : log.Entries())
+        if (e.level != qv::LogLevel::Plain)  // the device grading reports itself in plain lines
+            ADD_FAILURE() << e.text;
+}
+
 TEST_F(PlayerBaseTest, AnUnknownIdentifierKeepsTheSkinShown) {
     PlayerBase& pb = Rig();
     pb.ShowPlayerCharacter("2");
