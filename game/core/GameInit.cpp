@@ -59,8 +59,10 @@ void GameInit::Start() {
 }
 
 void GameInit::Update() {
-    // The generated sounds are made here, a clip a frame, so that no frame of the bar stalls.
-    SoundBank::LoadMissingIntoLibrary(1);
+    // The generated sounds are made here, a clip a frame, so that no frame of the bar stalls. The
+    // first frame makes none: the window shows its first picture as early as it can.
+    if (qv::Time::FrameCount() > 1)
+        SoundBank::LoadMissingIntoLibrary(1);
     if (!Platform::IsHaveshowFakeLoadingover)
         return;
     if (RandomMid <= progress && progress < RandomTop)
