@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/GameApp.h"
@@ -31,7 +32,9 @@ std::string RaceLevel() {
     return qv::TemplateLoader::Exists(level) ? level : "Prefabs/Tracks/test_loop";
 }
 
-void BM_EliminationRace(benchmark::State& state) {
+// `withoutSkinning`: the riders' skinned meshes are switched off at the start signal, which shows
+// what the race costs without the CPU skinning that runs every frame even where nothing is drawn.
+void RunRaces(benchmark::State& state, bool withoutSkinning) {
     qv::Log::SetQuiet(true);
     quorvex::GameApp::RegisterComponents();
     const std::string level = RaceLevel();
@@ -61,6 +64,13 @@ void BM_EliminationRace(benchmark::State& state) {
             break;
         }
         world->RunFrame(1.0 / 60.0);
+        qv::EventToken unskin;
+        if (withoutSkinning)
+            unskin = quorvex::GameManager::GameStartedEvent.Subscribe([&world](quorvex::Level*) {
+                if (qv::GameObject* racers = world->Find("Racers"))
+                    for (auto* skin : racers->GetComponentsInChildren<qv::SkinnedMeshRenderer>(true))
+                        skin->SetEnabled(false);
+            });
         state.ResumeTiming();
 
         // From the start button to the decided race; the result screen's wait is part of it (the
@@ -89,7 +99,15 @@ void BM_EliminationRace(benchmark::State& state) {
     state.counters["race_s"] = lastRace;
     state.counters["x_realtime"] = benchmark::Counter(raced, benchmark::Counter::kIsRate);
 }
+void BM_EliminationRace(benchmark::State& state) {
+    RunRaces(state, false);
+}
 BENCHMARK(BM_EliminationRace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_EliminationRaceWithoutSkinning(benchmark::State& state) {
+    RunRaces(state, true);
+}
+BENCHMARK(BM_EliminationRaceWithoutSkinning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

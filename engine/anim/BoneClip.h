@@ -5,24 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/anim/BonePose.h"
+#include "engine/anim/BoneTrack.h"
+
 namespace qv {
-
-/// One bone's keys in a bone clip. Rotations are relative to the bone's rest pose (local
-/// rotation = rest × key); positions are offsets added to the rest local position. Keys are
-/// sorted by time; a track with no position keys leaves the position at rest.
-struct BoneTrack {
-    std::string bone;                  ///< name of the bone's object below the animator
-    std::vector<float> rotationTimes;  ///< seconds, ascending
-    std::vector<glm::quat> rotations;  ///< one per rotation time
-    std::vector<float> positionTimes;  ///< seconds, ascending
-    std::vector<glm::vec3> positions;  ///< one per position time
-};
-
-/// The pose of one bone as a clip gives it at a moment (relative to the rest pose).
-struct BonePose {
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 offset{0.0f};
-};
 
 /// A keyframed clip on a rig's bones: per bone, rotation and position keys, interpolated
 /// linearly (rotations by shortest-path slerp). Between the last key and the clip's end the

@@ -56,12 +56,6 @@ void SkinnedMeshRenderer::UpdateSkin() {
         return;
     }
     const glm::mat4 toLocal = glm::inverse(GetTransform().LocalToWorld());
-    struct BoneMatrix {
-        glm::mat4 point;
-        glm::mat3 normal;  // rotation part with the bone's (uniform) scale divided out
-        bool present = false;
-    };
-    thread_local std::vector<BoneMatrix> matrices;
     matrices.assign(bones.size(), BoneMatrix{});
     bool any = false;
     for (std::size_t i = 0; i < bones.size(); ++i) {

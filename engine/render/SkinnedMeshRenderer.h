@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMesh.h"
@@ -40,7 +43,13 @@ class SkinnedMeshRenderer : public MeshRenderer {
     void LateUpdate() override;
 
   private:
+    struct BoneMatrix {
+        glm::mat4 point{1.0f};
+        glm::mat3 normal{1.0f};  // rotation part with the bone's (uniform) scale divided out
+        bool present = false;
+    };
     std::shared_ptr<const SkinnedMesh> source;
+    std::vector<BoneMatrix> matrices;
     std::vector<Ref<GameObject>> bones;
     std::shared_ptr<Mesh> posed;
     std::vector<MeshVertex> work;

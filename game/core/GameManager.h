@@ -143,6 +143,7 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     int GetLivePlayerCount() const override;
     /// `finishedPlayers` (the racers still existing), in order.
     std::vector<PlayerController*> GetFinishedPlayers() const;
+    /// `isBonusMode`: the current race is a bonus level.
     bool IsInBonusMode() const { return isBonusMode; }
     /// `currentLevel`, or null.
     Level* GetCurrentLevel() const;
@@ -231,8 +232,12 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     void GetTodayBonus();
 
     // --- race host (IRaceHost) -----------------------------------------------------------------
+    /// `lapCount`: laps of the race being run.
     int LapCount() const override { return lapCount; }
+    /// `curGameMode`: mode of the race being prepared or run.
     GameMode CurGameMode() const override { return curGameMode; }
+    /// The start direction of `level` (the current level when null): its start marker's direction,
+    /// or the start object's forward in the riding plane; (1, 0, 0) without a level.
     glm::vec3 GetStartDirection(const Level* level) const override;
 
     /// World position where the racers' feet stand at the start of the current level (the level's
