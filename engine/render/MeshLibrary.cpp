@@ -1,6 +1,7 @@
 #include "engine/render/MeshLibrary.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -12,6 +13,7 @@ namespace {
 
 struct Library {
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
+    std::map<std::string, std::function<std::shared_ptr<Mesh>()>, std::less<>> factories;
     std::set<std::string, std::less<>> warned;
     Library() {
         auto box = MeshBuilder::MakeBox();
@@ -40,6 +42,19 @@ std::shared_ptr<Mesh> MeshLibrary::Find(std::string_view name) {
     if (it != l.meshes.end()) {
         return it->second;
     }
+    if (auto f = l.factories.find(name); f != l.factories.end()) {
+        // Built on first use, then kept like any registered mesh.
+        std::function<std::shared_ptr<Mesh>()> make = std::move(f->second);
+        l.factories.erase(f);
+        std::shared_ptr<Mesh> mesh = make ? make() : nullptr;
+        if (mesh) {
+            l.meshes[std::string(name)] = mesh;
+            return mesh;
+        }
+        Log::Warning("Mesh '" + std::string(name) + "' could not be built; nothing is drawn for it");
+        l.warned.insert(std::string(name));
+        return nullptr;
+    }
     if (l.warned.insert(std::string(name)).second) {
         Log::Warning("Mesh '" + std::string(name) + "' is not in the mesh library; nothing is drawn for it");
     }
@@ -47,10 +62,21 @@ std::shared_ptr<Mesh> MeshLibrary::Find(std::string_view name) {
 }
 
 bool MeshLibrary::Contains(std::string_view name) {
-    return L().meshes.find(name) != L().meshes.end();
+    return L().meshes.find(name) != L().meshes.end() || L().factories.find(name) != L().factories.end();
+}
+
+void MeshLibrary::RegisterLazy(const std::string& name, std::function<std::shared_ptr<Mesh>()> make) {
+    if (!make) {
+        L().factories.erase(name);
+        return;
+    }
+    L().meshes.erase(name);
+    L().factories[name] = std::move(make);
+    L().warned.erase(name);
 }
 
 void MeshLibrary::Register(const std::string& name, std::shared_ptr<Mesh> mesh) {
+    L().factories.erase(name);
     if (mesh) {
         L().meshes[name] = std::move(mesh);
         L().warned.erase(name);
@@ -64,6 +90,10 @@ std::vector<std::string> MeshLibrary::Names() {
     for (const auto& [name, mesh] : L().meshes) {
         out.push_back(name);
     }
+    for (const auto& [name, make] : L().factories) {
+        out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

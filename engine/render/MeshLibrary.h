@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,11 @@ class MeshLibrary {
     static bool Contains(std::string_view name);
     /// Registers (or replaces) a mesh under `name`; a null mesh removes the name.
     static void Register(const std::string& name, std::shared_ptr<Mesh> mesh);
-    /// Every registered name, sorted.
+    /// Registers (or replaces) a mesh under `name` that is built by `make` on the first Find, then
+    /// kept: art registered in bulk (every background theme, say) costs nothing until a scene uses
+    /// it. An empty `make` removes a pending entry. A `make` that returns null logs once.
+    static void RegisterLazy(const std::string& name, std::function<std::shared_ptr<Mesh>()> make);
+    /// Every registered name (built or not yet), sorted.
     static std::vector<std::string> Names();
 };
 

@@ -259,6 +259,18 @@ void AutoPlay::OnGameFinished(GameDefine::GameMode mode, int rank) {
     }
     if (seasons)
         seasons->OnGameFinished(mode, rank);
+    // What the result screens store when they open.
+    Platform* platform = Platform::Instance();
+    if (gm->IsInBonusMode()) {
+        // The bonus result offers its replay video once per season, when a video is ready.
+        if (platform && platform->IsVideoAdsReady() && PlayerPrefsManager::GetBonusShowVideoPlayAgain() == 1)
+            PlayerPrefsManager::SetBonusShowVideoPlayAgain(0);
+    } else if (seasons && seasons->GameFinishState == GameFinishState::SeasonCompleted) {
+        // Completing seasons 2, 10 and 20 opens the rating dialog, which marks itself answered.
+        const int season = SeasonManager::CurrentSeason();
+        if ((season == 3 || season == 11 || season == 21) && PlayerPrefsManager::GetRateState() == 0)
+            PlayerPrefsManager::SetRateState();
+    }
     StartRoutine(AnswerResult(rank));
 }
 

@@ -409,11 +409,20 @@ void BackgroundArt::Register() {
         for (const auto& [layer, fill] : layers) {
             ++layerIndex;
             for (int c = 0; c < ChunkCount; ++c) {
-                qv::MeshBuilder b;
                 const float x0 = FirstX + ChunkWidth * float(c);
-                (*fill)(b, x0, x0 + ChunkWidth, themeIndex * 1000 + layerIndex * 100 + c);
+                const int seed = themeIndex * 1000 + layerIndex * 100 + c;
                 const std::string name = "BG/" + t.name + "/" + layer + "/" + std::to_string(c);
-                qv::MeshLibrary::Register(name, b.Build(name));
+                // Built when a scene first shows this theme: a race shows one theme of several.
+                const bool isFront = fill == &front;
+                const Theme* theme = &t;  // ThemeList is a static of this file
+                qv::MeshLibrary::RegisterLazy(name, [theme, isFront, fill = *fill, x0, seed, name] {
+                    qv::MeshBuilder b;
+                    if (isFront)
+                        FrontLayer(b, x0, x0 + ChunkWidth, seed, *theme);
+                    else
+                        fill(b, x0, x0 + ChunkWidth, seed);
+                    return b.Build(name);
+                });
             }
         }
     }

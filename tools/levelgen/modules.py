@@ -189,7 +189,8 @@ def flip(b, approach=4.0, count=2):
 def tower(b, floors=2, width=60.0, inner=None):
     """A tower: floors stacked FLOOR apart inside [x, x + width]; each turn is a trampoline in a
     shaft beside the wall and a wall jump back over the next floor. Ends on the top floor moving
-    +x over the right wall; `inner(b, k)` lays obstacles along floor k (k >= 1)."""
+    +x over the right wall; `inner(b, k)` lays obstacles along floor k below the top (6 of
+    headroom: single jumps only)."""
     assert b.dir == 1 and floors % 2 == 0
     x0 = b.x
     right = x0 + width
@@ -199,6 +200,10 @@ def tower(b, floors=2, width=60.0, inner=None):
     base = b.y
     b.add("Wall", "Tower right", (right, base), scale=(2, top - base, 1))
     b.add("Wall", "Tower left", (left - 2, base + FLOOR - 1), scale=(2, top - base + 12, 1))
+    if inner is not None:
+        # the ground floor inside the tower gets the same treatment as the floors above it
+        inner(b, 0)
+        assert b.x <= right - 16, f"tower floor 0 obstacles run past the turn ({b.x} vs {right - 16})"
     for k in range(floors):
         y = base + k * FLOOR
         d = 1 if k % 2 == 0 else -1
@@ -236,7 +241,9 @@ def tower(b, floors=2, width=60.0, inner=None):
     b.floor_begin(left + shaft)
     b.kinds.add("Tower")
     b.kinds.add("WallJump")
-    b.go(right + 2 - b.x)
+    if inner is not None:
+        inner(b, floors)
+    b.go(max(0.0, right + 2 - b.x))  # the top floor leaves over the right wall
 
 
 def descend_pole(b, pole="PoleGliding"):

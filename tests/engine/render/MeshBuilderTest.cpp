@@ -1,6 +1,7 @@
 // Procedural meshes: closed shapes face outward, every facet is flat, sizes are what was asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -129,6 +130,40 @@ TEST(MeshLibraryTest, PrimitivesAreThereAndUnknownNamesWarnOnce) {
     EXPECT_TRUE(MeshLibrary::Find("NoSuchMesh"));
     MeshLibrary::Register("NoSuchMesh", nullptr);
     EXPECT_FALSE(MeshLibrary::Contains("NoSuchMesh"));
+}
+
+TEST(MeshLibraryTest, LazyMeshesAreBuiltOnceOnFirstUse) {
+    int builds = 0;
+    MeshLibrary::RegisterLazy("Lazy/A", [&] {
+        ++builds;
+        return MeshBuilder::MakeSphere();
+    });
+    EXPECT_EQ(builds, 0) << "registering builds nothing";
+    EXPECT_TRUE(MeshLibrary::Contains("Lazy/A"));
+    const std::vector<std::string> names = MeshLibrary::Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Lazy/A"), names.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    const std::shared_ptr<Mesh> first = MeshLibrary::Find("Lazy/A");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(MeshLibrary::Find("Lazy/A"), first);
+    EXPECT_EQ(builds, 1);
+
+    // An eager registration replaces a pending one; a failing build warns once and draws nothing.
+    MeshLibrary::RegisterLazy("Lazy/B", [&] {
+        ++builds;
+        return MeshBuilder::MakeBox();
+    });
+    MeshLibrary::Register("Lazy/B", MeshBuilder::MakeCylinder());
+    MeshLibrary::Find("Lazy/B");
+    EXPECT_EQ(builds, 1);
+    MeshLibrary::RegisterLazy("Lazy/C", [] { return std::shared_ptr<Mesh>(); });
+    LogCapture log;
+    EXPECT_FALSE(MeshLibrary::Find("Lazy/C"));
+    EXPECT_FALSE(MeshLibrary::Find("Lazy/C"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    for (const char* name : {"Lazy/A", "Lazy/B", "Lazy/C"})
+        MeshLibrary::Register(name, nullptr);
+    EXPECT_FALSE(MeshLibrary::Contains("Lazy/A"));
 }
 
 }  // namespace

@@ -104,6 +104,46 @@ TEST_F(WholeRaceTest, ALossOnALaterStageWithoutAVideoLeavesToTheMenuOneStageBack
     EXPECT_FALSE(bridge->CallsTo("internalIsVideoAdsReady").empty()) << "the player looked for the video";
 }
 
+TEST_F(WholeRaceTest, ALossOnALaterStageIsRetriedThroughTheRewardedVideo) {
+    qv::EventToken slow =
+        GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
+    qv::KeyValueStore::Main().Close();
+    PlayerPrefsManager::ResetCachesForTests();
+    SeasonManager::SetCurrentSeason(2);
+    SeasonManager::SetCurrentStage(1);
+    bridge->videoReady = true;
+    std::ostringstream out;
+    AutoPlay::Options options;
+    options.autoplay = true;
+    options.races = 2;
+    options.levelPath = "Prefabs/Tracks/test_loop";
+    options.out = &out;
+    AutoPlay::Configure(options);
+    LoadGame();
+    AutoPlay* play = world->Find("Managers/AutoPlay")->GetComponent<AutoPlay>();
+    // The native part answers each video it was asked for: watched to the end.
+    std::size_t answered = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (bridge->CallsTo("internalShowVideoAds").size() > answered) {
+                ++answered;
+                bridge->Fire("VideoAdsClosedCallBack", "rewarded");
+            }
+            return play->Done();
+        },
+        400.0));
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(answered, 1u) << "one video, after the loss of race 1";
+    EXPECT_NE(lines[0].find("\"season\": 2, \"stage\": 1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"season\": 2, \"stage\": 1"), std::string::npos)
+        << "the same stage again: " << lines[1];
+    bool success = false;
+    for (const auto& e : bridge->Events())
+        success = success || (e.name == "Ads_success" && e.value == "RaceAgain");
+    EXPECT_TRUE(success);
+}
+
 TEST_F(WholeRaceTest, ARaceNobodyCanFinishIsGivenUpAndTheNextOneRuns) {
     // A 40-high wall that no rider climbs without hint volumes: nobody ever completes a lap.
     qv::LogCapture log;
