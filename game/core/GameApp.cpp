@@ -76,6 +76,8 @@ int RunCheckLevels(const LaunchOptions& options) {
         check.levels.push_back(*options.race);
     if (options.seed)
         check.seed = *options.seed;
+    if (options.fps)
+        check.fps = *options.fps;
     return LevelChecker::RunCommandLine(check, std::cout);
 }
 

@@ -16,7 +16,7 @@ const char* LaunchOptions::Usage() {
            "       quorvex --profile DIR --show-profile\n"
            "       quorvex --headless --ride TEMPLATE [--frames N] [--fps F] [--jitter SEED]\n"
            "               [--taps T1,T2,...] [--trace] [--seed S] [--assets DIR]\n"
-           "       quorvex --check-levels [--race LEVEL] [--seed S] [--assets DIR]\n";
+           "       quorvex --check-levels [--race LEVEL] [--seed S] [--fps F] [--assets DIR]\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -133,8 +133,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         error = "--screenshot goes with --frames N (the picture of frame N)";
         return std::nullopt;
     }
-    if (rideDetail && !o.ride) {
-        error = "--fps, --jitter, --taps and --trace go with --ride";
+    if (rideDetail && !o.ride && !(o.checkLevels && !o.jitter && o.taps.empty() && !o.trace)) {
+        error = "--fps, --jitter, --taps and --trace go with --ride (--fps also with --check-levels)";
         return std::nullopt;
     }
     return o;

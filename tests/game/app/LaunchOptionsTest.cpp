@@ -75,9 +75,22 @@ TEST(LaunchOptions, RefusesBadRideArguments) {
              Case{{"--fps", "30"}, "go with --ride"},
              Case{{"--trace"}, "go with --ride"},
              Case{{"--headless", "--taps", "1"}, "go with --ride"},
+             Case{{"--check-levels", "--trace"}, "go with --ride"},
+             Case{{"--check-levels", "--fps", "30", "--taps", "1"}, "go with --ride"},
          }) {
         std::string err;
         EXPECT_FALSE(LaunchOptions::Parse(c.args, err)) << c.args.back();
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     }
+}
+
+TEST(LaunchOptions, ParsesTheLevelChecker) {
+    std::string err;
+    auto o =
+        LaunchOptions::Parse({"--check-levels", "--race", "level_03", "--fps", "30", "--seed", "4"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_TRUE(o->checkLevels);
+    EXPECT_EQ(o->race, "level_03");
+    EXPECT_EQ(o->fps, 30.0);
+    EXPECT_EQ(o->seed, 4u);
 }
