@@ -32,9 +32,10 @@ std::string RaceLevel() {
     return qv::TemplateLoader::Exists(level) ? level : "Prefabs/Tracks/test_loop";
 }
 
-// `withoutSkinning`: the riders' skinned meshes are switched off at the start signal, which shows
-// what the race costs without the CPU skinning that runs every frame even where nothing is drawn.
-void RunRaces(benchmark::State& state, bool withoutSkinning) {
+// `posed`: the riders' skins are posed each frame, as in a drawn race; the headless game (null
+// renderer) switches posing off, and so does the plain variant.
+void RunRaces(benchmark::State& state, bool posed) {
+    qv::SkinnedMeshRenderer::SetPosingEnabled(posed);
     qv::Log::SetQuiet(true);
     quorvex::GameApp::RegisterComponents();
     const std::string level = RaceLevel();
@@ -64,13 +65,6 @@ void RunRaces(benchmark::State& state, bool withoutSkinning) {
             break;
         }
         world->RunFrame(1.0 / 60.0);
-        qv::EventToken unskin;
-        if (withoutSkinning)
-            unskin = quorvex::GameManager::GameStartedEvent.Subscribe([&world](quorvex::Level*) {
-                if (qv::GameObject* racers = world->Find("Racers"))
-                    for (auto* skin : racers->GetComponentsInChildren<qv::SkinnedMeshRenderer>(true))
-                        skin->SetEnabled(false);
-            });
         state.ResumeTiming();
 
         // From the start button to the decided race; the result screen's wait is part of it (the
@@ -95,19 +89,22 @@ void RunRaces(benchmark::State& state, bool withoutSkinning) {
         state.ResumeTiming();
     }
     quorvex::AutoPlay::Reset();
+    qv::SkinnedMeshRenderer::SetPosingEnabled(true);
     state.SetLabel(level);
     state.counters["race_s"] = lastRace;
     state.counters["x_realtime"] = benchmark::Counter(raced, benchmark::Counter::kIsRate);
 }
+// The race as the headless game runs it.
 void BM_EliminationRace(benchmark::State& state) {
     RunRaces(state, false);
 }
 BENCHMARK(BM_EliminationRace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_EliminationRaceWithoutSkinning(benchmark::State& state) {
+// The same race with the riders' skins posed each frame (what drawing adds before any GL work).
+void BM_EliminationRacePosed(benchmark::State& state) {
     RunRaces(state, true);
 }
-BENCHMARK(BM_EliminationRaceWithoutSkinning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EliminationRacePosed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

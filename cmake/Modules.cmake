@@ -2,6 +2,11 @@ set(QV_ASSET_ROOT "${CMAKE_SOURCE_DIR}/assets")
 
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  # GCC 12 at -O3 reports overlaps that cannot happen inside std::string's operator+ (its
+  # -Wrestrict fires on `"(" + std::to_string(x)`), which would fail every Release build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(QV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

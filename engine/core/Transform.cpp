@@ -57,6 +57,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -73,6 +74,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent = newParent;
     if (parent)
         parent->children.push_back(this);
+    Touch();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -95,6 +97,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -104,6 +107,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& q) {
     glm::quat n = glm::normalize(q);
     localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * n) : n;
+    Touch();
 }
 
 glm::vec3 Transform::LossyScale() const {

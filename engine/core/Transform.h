@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,8 @@ class GameObject;
 /// Every GameObject owns exactly one. Angles in degrees; Euler angles apply Z, then X, then Y
 /// (roll, pitch, yaw). Forward is +z, up +y, right +x. World values are computed from the
 /// parent chain on each call (the trees are shallow; nothing is cached, nothing goes stale).
+/// Code that keeps a copy of a world pose (the physics' static colliders) asks WorldStamp()
+/// whether it may still hold, instead of recomputing the pose.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner(owner) {}
@@ -42,15 +45,39 @@ class Transform {
     bool IsChildOf(const Transform* other) const;
 
     glm::vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition = p;
+        Touch();
+    }
     glm::quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const glm::quat& q) { localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation = glm::normalize(q);
+        Touch();
+    }
     glm::vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale = s;
+        Touch();
+    }
     /// Local rotation as Euler angles in degrees.
     glm::vec3 LocalEulerAngles() const { return ToEuler(localRotation); }
     /// Sets the local rotation from Euler angles in degrees.
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = FromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation = FromEuler(degrees);
+        Touch();
+    }
+
+    /// A number, unique across all transforms, that changes whenever this transform's local pose,
+    /// scale or parent is set (setting an equal value counts as a change).
+    std::uint64_t LocalStamp() const { return localStamp; }
+    /// The newest LocalStamp up the parent chain: when it equals a value read earlier, the world
+    /// pose and scale are still what they were then. Walks the chain; no matrix work.
+    std::uint64_t WorldStamp() const {
+        std::uint64_t stamp = localStamp;
+        for (const Transform* t = parent; t; t = t->parent)
+            stamp = t->localStamp > stamp ? t->localStamp : stamp;
+        return stamp;
+    }
 
     /// World position.
     glm::vec3 Position() const;
@@ -91,13 +118,17 @@ class Transform {
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    /// Gives this transform a new LocalStamp.
+    void Touch() { localStamp = ++stampCounter; }
 
+    static inline std::uint64_t stampCounter = 0;
     GameObject& owner;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+    std::uint64_t localStamp = ++stampCounter;
 };
 
 }  // namespace qv

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
@@ -27,6 +28,9 @@ struct ColliderLink {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     int layer = 0;
+    /// Transform::WorldStamp() of the collider's object when position/rotation/scale were last
+    /// compared (0: never): an unchanged stamp lets a static collider skip the comparison.
+    std::uint64_t worldStamp = 0;
     glm::vec3 relPosition{0.0f};  ///< the collider's object relative to its body's object
     glm::quat relRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool warnedNonFinite = false;

@@ -885,9 +885,6 @@ bool PhysicsScene::SyncStatic(Collider& c) {
     if (!L.object)
         return false;
     const Transform& t = c.GetTransform();
-    glm::vec3 p = t.Position();
-    glm::quat q = t.Rotation();
-    glm::vec3 s = t.LossyScale();
     int layer = c.GetGameObject().Layer();
     bool changed = false;
     if (layer != L.layer) {
@@ -896,6 +893,15 @@ bool PhysicsScene::SyncStatic(Collider& c) {
         AddOwnObject(c);
         changed = true;
     }
+    // Most static colliders never move: an unchanged stamp up the parent chain spares the world
+    // pose's matrix work for each of them at every step.
+    const std::uint64_t stamp = t.WorldStamp();
+    if (stamp == L.worldStamp)
+        return changed;
+    L.worldStamp = stamp;
+    glm::vec3 p = t.Position();
+    glm::quat q = t.Rotation();
+    glm::vec3 s = t.LossyScale();
     bool poseChanged = !Same(p, L.position) || !Same(q, L.rotation);
     bool scaleChanged = !Same(s, L.scale);
     if (!poseChanged && !scaleChanged)

@@ -47,7 +47,8 @@ std::vector<Transform*> SkinnedMeshRenderer::Bones() const {
 }
 
 void SkinnedMeshRenderer::LateUpdate() {
-    UpdateSkin();
+    if (posingEnabled)
+        UpdateSkin();
 }
 
 void SkinnedMeshRenderer::UpdateSkin() {

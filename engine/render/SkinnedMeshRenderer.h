@@ -22,7 +22,8 @@ class Transform;
 /// bone; the rest draws. Until bones are given nothing is drawn.
 ///
 /// Template fields: those of MeshRenderer plus "updateWhenOffscreen" (kept for the skin's
-/// contract; posing runs every frame either way, since visibility is only known while drawing).
+/// contract; posing runs every frame either way, since visibility is only known while drawing —
+/// unless posing is switched off for a run that draws nothing, see SetPosingEnabled).
 class SkinnedMeshRenderer : public MeshRenderer {
     QV_COMPONENT(SkinnedMeshRenderer)
   public:
@@ -37,12 +38,22 @@ class SkinnedMeshRenderer : public MeshRenderer {
     void SetBones(const std::vector<Transform*>& value);
     /// The bone of each slot (null where none).
     std::vector<Transform*> Bones() const;
-    /// Poses the vertices now (LateUpdate does it every frame).
+    /// Poses the vertices now (LateUpdate does it every frame while posing is on).
     void UpdateSkin();
 
+    /// Poses the skin (UpdateSkin) when posing is on.
     void LateUpdate() override;
 
+    /// Switches the per-frame posing of every skin on or off (on at start). A run whose renderer
+    /// draws nothing (the null renderer of headless play) turns it off: posing the vertices is the
+    /// costliest part of a headless race (~47 µs per rider per frame) and nothing ever reads them.
+    /// Bones, animation and gameplay are untouched either way. Main thread only.
+    static void SetPosingEnabled(bool on) { posingEnabled = on; }
+    /// Whether skins are posed each frame.
+    static bool PosingEnabled() { return posingEnabled; }
+
   private:
+    static inline bool posingEnabled = true;
     struct BoneMatrix {
         glm::mat4 point{1.0f};
         glm::mat3 normal{1.0f};  // rotation part with the bone's (uniform) scale divided out

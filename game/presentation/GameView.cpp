@@ -24,6 +24,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace quorvex {
 
@@ -92,6 +93,8 @@ GameView::GameView(qv::World& worldRef, qv::AppBackend& backendRef, qv::AppFrame
             egl.reset();
         }
     }
+    // Nothing is drawn with the null renderer, so the riders' skins need no posing.
+    qv::SkinnedMeshRenderer::SetPosingEnabled(renderer != nullptr);
     if (!renderer)
         renderer = qv::Renderer::CreateNull();
     ApplyRendererDefaults(*renderer);

@@ -114,6 +114,36 @@ TEST(Raycast, SeesTransformsMovedSinceTheLastStepAndEachPartsLayer) {
     EXPECT_EQ(hit.rigidbody, cart->GetComponent<qv::RigidBody>());
 }
 
+// Static colliders are re-read only when a transform up their chain was set since the last
+// look; a move or rescale of an ancestor must still be seen.
+TEST(Raycast, SeesStaticCollidersMovedThroughTheirAncestors) {
+    PhysicsTestScene s;
+    qv::GameObject* root = s.world.CreateObject("root");
+    qv::GameObject* mid = s.world.CreateObject("mid", root);
+    qv::GameObject* wall = s.world.CreateObject("wall", mid);
+    wall->SetLayer(qv::Layers::Ground);
+    wall->GetTransform().SetLocalPosition(glm::vec3(5, 0, 0));
+    wall->AddComponent<qv::BoxCollider>();  // 1 x 1 x 1
+    auto distance = [&] {
+        qv::RaycastHit hit;
+        return s.physics->Raycast(glm::vec3(0), glm::vec3(1, 0, 0), 100,
+                                  qv::Layers::MaskOf(qv::Layers::Ground), &hit)
+                   ? hit.distance
+                   : -1.0f;
+    };
+    s.Step();
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+    s.Step();
+    root->GetTransform().SetPosition(glm::vec3(3, 0, 0));
+    EXPECT_NEAR(distance(), 7.5f, 1e-3f) << "the root moved";
+    s.Step();
+    mid->GetTransform().SetLocalScale(glm::vec3(2, 2, 2));  // wall at 3 + 10, 2 wide
+    EXPECT_NEAR(distance(), 12.0f, 1e-3f) << "the middle rescaled";
+    s.Step();
+    s.Step();
+    EXPECT_NEAR(distance(), 12.0f, 1e-3f) << "nothing moved since";
+}
+
 TEST(BoxCast, GroundAndWallSweepsOfARacer) {
     PhysicsTestScene s;
     s.StaticBox("ground", glm::vec3(0, -0.5f, 0), glm::vec3(40, 1, 4));
