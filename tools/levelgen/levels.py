@@ -193,12 +193,16 @@ def L11(b):
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b, h=1.0), M.jump(b)))
     M.run(b, 4)
     M.descend_zipline(b)
-    M.jump(b)
-    M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)))
+    M.run(b, 16)
+    M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)), shortcut=True)
     M.run(b, 4)
     M.jump(b, key=True)
     M.descend_pole(b, pole="PoleGlidingNew")
     M.brake(b)
+    M.jump(b)
+    M.swing(b)
+    M.double_jump(b)
+    M.ladder_choice(b)
     M.jump(b)
 
 
@@ -225,10 +229,16 @@ def L13(b):
     M.run(b, 4)
     M.descend_pole(b)
     M.rope(b)
-    M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b, h=1.0), M.jump(b)))
+    M.run(b, 16)
+    M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b, h=1.0), M.jump(b)), shortcut=True)
     M.run(b, 4)
     M.jump(b, key=True)
     M.descend_zipline(b)
+    M.swing(b)
+    M.trampoline(b)
+    M.double_jump(b)
+    M.ramp(b)
+    M.jump(b)
 
 
 def L14(b):

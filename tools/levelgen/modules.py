@@ -186,7 +186,7 @@ def flip(b, approach=4.0, count=2):
     b.kinds.add("FlipPlatform")
 
 
-def tower(b, floors=2, width=60.0, inner=None):
+def tower(b, floors=2, width=60.0, inner=None, shortcut=False):
     """A tower: floors stacked FLOOR apart inside [x, x + width]; each turn is a trampoline in a
     shaft beside the wall and a wall jump back over the next floor. Ends on the top floor moving
     +x over the right wall; `inner(b, k)` lays obstacles along floor k below the top (6 of
@@ -198,8 +198,21 @@ def tower(b, floors=2, width=60.0, inner=None):
     shaft = 6.0
     top = b.y + floors * FLOOR
     base = b.y
+    if shortcut:
+        # a choice: a teleport hanging above the road 10 before the tower; a racer that jumps into
+        # it lands on the top floor, one that rides under it climbs the tower. Bots jump with a
+        # hardness-dependent chance (an optional hint); the good rider takes it.
+        b.children.append({"name": "Tower shortcut exit", "transform": {"position": [round(left + 8, 3), round(top, 3), 0]}})
+        b.add("TeleportPair", "Tower shortcut", (x0 - 10, base + 3.2),
+              overrides={"Entrance/Teleport": {"teleportPosition": "Tower shortcut exit", "exitDirection": [1, 0, 0]},
+                         "Entrance/BoxCollider": {"center": [0, 1.5, 0], "size": [2.0, 3.0, 4.0]}})
+        b.add("OpponentHint", "Hint shortcut", (x0 - 13.5, base), components=[{"type": "TriggerInfo", "fields": {"isOptional": True}}])
+        b.tap(-15.0, note="shortcut jump", state="OnGround")
+        b.kinds.add("Choice")
+        b.kinds.add("TeleportUp")
     b.add("Wall", "Tower right", (right, base), scale=(2, top - base, 1))
     b.add("Wall", "Tower left", (left - 2, base + FLOOR - 1), scale=(2, top - base + 12, 1))
+    climb_taps = len(b.taps)
     if inner is not None:
         # the ground floor inside the tower gets the same treatment as the floors above it
         inner(b, 0)
@@ -241,6 +254,8 @@ def tower(b, floors=2, width=60.0, inner=None):
     b.floor_begin(left + shaft)
     b.kinds.add("Tower")
     b.kinds.add("WallJump")
+    if shortcut:
+        del b.taps[climb_taps:]  # the good rider arrives by the teleport
     if inner is not None:
         inner(b, floors)
     b.go(max(0.0, right + 2 - b.x))  # the top floor leaves over the right wall
