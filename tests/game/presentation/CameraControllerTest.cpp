@@ -177,14 +177,15 @@ TEST_F(CameraControllerTest, ShakesRunTheirCourseAndPutTheObjectBackExactly) {
     h.Step(1);
     EXPECT_FALSE(shake->Enabled()) << "off before its first frame";
     struct Case {
-        void (ShakeEffect::*start)();
+        void (*start)(ShakeEffect&);
         float budget, amount, decrease, seconds;
     };
     const glm::vec3 home = cam->GetTransform().LocalPosition();
-    for (const Case& c : {Case{&ShakeEffect::EnableLiteShake, 1, 0.08f, 5, 0.2f},
-                          Case{&ShakeEffect::EnableShake, 1, 16, 2, 0.5f},
-                          Case{&ShakeEffect::EnableShake_Small, 1, 5, 5, 0.2f}}) {
-        (shake->*c.start)();
+    const Case cases[] = {Case{[](ShakeEffect& s) { s.EnableLiteShake(); }, 1, 0.08f, 5, 0.2f},
+                          Case{[](ShakeEffect& s) { s.EnableShake(); }, 1, 16, 2, 0.5f},
+                          Case{[](ShakeEffect& s) { s.EnableShake_Small(); }, 1, 5, 5, 0.2f}};
+    for (const Case& c : cases) {
+        c.start(*shake);
         EXPECT_TRUE(shake->Enabled());
         EXPECT_FLOAT_EQ(shake->shake, c.budget);
         EXPECT_FLOAT_EQ(shake->shakeAmount, c.amount);
