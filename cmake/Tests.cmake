@@ -12,6 +12,9 @@ foreach(dir ${test_dirs})
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${dir}")
   string(REPLACE "/" "_" tname "test_${rel}")
   add_executable(${tname} ${srcs})
+  if(QV_SANITIZE AND tname STREQUAL "test_engine_app")
+    target_sources(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp")
+  endif()
   target_link_libraries(${tname} PRIVATE quorvex_game GTest::gtest_main GTest::gmock)
   target_include_directories(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${tname} PRIVATE QV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
@@ -23,6 +26,13 @@ foreach(dir ${test_dirs})
   gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy")
 endforeach()
 
-# The level checker: every shipped level ridden by opponent brains (docs/levels.md).
-add_test(NAME check_levels COMMAND quorvex --check-levels --assets "${CMAKE_SOURCE_DIR}/assets")
-set_tests_properties(check_levels PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 300)
+# The level checker: every shipped level ridden by opponent brains (docs/levels.md). A sanitizer
+# build runs some 30 times slower; there it checks the first level only (the checker's own code and
+# the ride are the same for every level; the normal build checks them all).
+if(QV_SANITIZE)
+  add_test(NAME check_levels COMMAND quorvex --check-levels --race level_01 --assets "${CMAKE_SOURCE_DIR}/assets")
+  set_tests_properties(check_levels PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 900)
+else()
+  add_test(NAME check_levels COMMAND quorvex --check-levels --assets "${CMAKE_SOURCE_DIR}/assets")
+  set_tests_properties(check_levels PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 300)
+endif()
