@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/CoinManager.h"
@@ -31,24 +32,6 @@ std::string EnumName(E value) {
     if (const std::string* name = DescribeEnum(static_cast<E*>(nullptr)).NameOf(int(value)))
         return *name;
     return std::to_string(int(value));
-}
-
-void AppendString(std::string& out, const std::string& s) {
-    out += '"';
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
 }
 
 // Race times to a tenth of a millisecond: a fixed frame time makes them exact multiples of it.
@@ -387,11 +370,11 @@ void AutoPlay::WriteRace(int rank, bool unfinished) {
     std::string line = "{\"race\": " + std::to_string(racesPlayed + 1);
     line += ", \"season\": " + std::to_string(raceSeason) + ", \"stage\": " + std::to_string(raceStage);
     line += ", \"mode\": ";
-    AppendString(line, EnumName(gm->curGameMode));
+    qv::JsonText::AppendString(line, EnumName(gm->curGameMode));
     line += ", \"level\": ";
     qv::GameObject* level = gm->GetLevelObject();
     if (level)
-        AppendString(line, level->Name());
+        qv::JsonText::AppendString(line, level->Name());
     else
         line += "null";
     line += ", \"bonus\": ";
@@ -407,7 +390,7 @@ void AutoPlay::WriteRace(int rank, bool unfinished) {
         first = false;
         const bool human = p == gm->GetPlayer();
         line += "{\"name\": ";
-        AppendString(line, p->playerName);
+        qv::JsonText::AppendString(line, p->playerName);
         line += ", \"human\": ";
         line += human ? "true" : "false";
         line += ", \"rank\": " + std::to_string(human && !unfinished ? rank : p->playerRank);
@@ -427,14 +410,15 @@ void AutoPlay::WriteRace(int rank, bool unfinished) {
     line += ", \"outcome\": ";
     SeasonManager* seasons = SeasonManager::Instance();
     if (unfinished)
-        AppendString(line, "Unfinished");
+        qv::JsonText::AppendString(line, "Unfinished");
     else
-        AppendString(line, seasons ? EnumName(seasons->GameFinishState) : std::string("Failed"));
+        qv::JsonText::AppendString(line,
+                                   seasons ? EnumName(seasons->GameFinishState) : std::string("Failed"));
     line += ", \"rewards\": [";
     for (std::size_t i = 0; i < rewards.size(); ++i) {
         if (i)
             line += ", ";
-        AppendString(line, rewards[i]);
+        qv::JsonText::AppendString(line, rewards[i]);
     }
     line += "]}";
     *Opts().out << line << std::endl;

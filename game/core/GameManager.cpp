@@ -490,29 +490,24 @@ void GameManager::BattleRoyaleFinish(PlayerController* P) {
     }
 }
 
-void GameManager::FixedLapFinish(PlayerController* P) {
+bool GameManager::FinishOnLastLap(PlayerController* P) {
     const bool lastLap = P->GetLapCount() == lapCount;
     if (lastLap)
         finishedPlayers.emplace_back(P);
-    if (!IsHuman(P))
-        return;
-    if (lastLap) {
-        levelComplated = true;
-        FinishGame(P, true, 1);
-    }
+    if (!IsHuman(P) || !lastLap)
+        return false;
+    levelComplated = true;
+    FinishGame(P, true, 1);
+    return true;
+}
+
+void GameManager::FixedLapFinish(PlayerController* P) {
+    FinishOnLastLap(P);
 }
 
 void GameManager::TutorialFinish(PlayerController* P) {
-    const bool lastLap = P->GetLapCount() == lapCount;
-    if (lastLap)
-        finishedPlayers.emplace_back(P);
-    if (!IsHuman(P))
-        return;
-    if (lastLap) {
-        levelComplated = true;
-        FinishGame(P, true, 1);
+    if (FinishOnLastLap(P))
         FinishTutorialLevel();
-    }
 }
 
 void GameManager::FinishGame(PlayerController* player, bool winState, int rank) {

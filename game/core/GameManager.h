@@ -249,6 +249,9 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     static float RealTimeNow();
 
   private:
+    /// The fixed-lap and tutorial rule: a racer on its last lap is listed as finished; the human
+    /// then wins with rank 1. True when the human's race was decided.
+    bool FinishOnLastLap(PlayerController* P);
     qv::Routine CountdownToStart();
     qv::Routine FinishGameRoutine(qv::Ref<PlayerController> player, bool winState, int rank);
     qv::Routine AIFinishGameRoutine(qv::Ref<PlayerController> curplayer);

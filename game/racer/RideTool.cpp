@@ -10,6 +10,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -43,25 +44,6 @@ void AppendVector(std::string& out, const glm::vec3& v) {
         AppendNumber(out, v[i]);
     }
     out += ']';
-}
-
-// Parameter names come from animator data: quote them as JSON strings.
-void AppendString(std::string& out, std::string_view s) {
-    out += '"';
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
 }
 
 std::string StateName(GameDefine::PlayerState s) {
@@ -247,7 +229,7 @@ std::string RideTool::FrameJson(const Frame& f, bool final) {
     out += "{\"frame\": " + std::to_string(f.frame) + ", \"time\": ";
     AppendNumber(out, f.time);
     out += ", \"state\": ";
-    AppendString(out, StateName(f.state));
+    qv::JsonText::AppendString(out, StateName(f.state));
     out += ", \"position\": ";
     AppendVector(out, f.position);
     out += ", \"velocity\": ";
@@ -258,7 +240,7 @@ std::string RideTool::FrameJson(const Frame& f, bool final) {
     for (std::size_t i = 0; i < f.anim.size(); ++i) {
         if (i)
             out += ", ";
-        AppendString(out, f.anim[i].name);
+        qv::JsonText::AppendString(out, f.anim[i].name);
         out += ": ";
         out += f.anim[i].isInt ? std::to_string(f.anim[i].value) : (f.anim[i].value ? "true" : "false");
     }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include <glm/gtc/epsilon.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
@@ -109,4 +111,14 @@ TEST(Transform, EulerAnglesRoundTrip) {
     // +90 yaw turns forward (+z) to +x.
     glm::vec3 f = qv::Transform::FromEuler({0, 90, 0}) * glm::vec3(0, 0, 1);
     EXPECT_TRUE(glm::all(glm::epsilonEqual(f, glm::vec3(1, 0, 0), 1e-5f)));
+}
+
+TEST(JsonText, StringsAreQuotedAndEscapedSoThatJsonReadsThemBack) {
+    for (const std::string& s :
+         {std::string("plain"), std::string("say \"hi\"\\now"), std::string("tab\there\nnew"),
+          std::string("\x01\x1f end"), std::string("caf\xc3\xa9")}) {
+        std::string out;
+        qv::JsonText::AppendString(out, s);
+        EXPECT_EQ(nlohmann::json::parse(out).get<std::string>(), s) << out;
+    }
 }

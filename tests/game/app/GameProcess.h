@@ -17,10 +17,12 @@ struct GameProcessResult {
     std::string out;    // standard output (standard error is dropped)
 };
 
-/// Runs the game binary with `args` after the environment assignments `env` ("A=1 B=2"). Both are
-/// pasted into a shell command: pass fixed strings of the test only.
-inline GameProcessResult RunGame(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " + std::string(QV_QUORVEX_BIN) + " " + args + " 2>/dev/null";
+/// Runs the game binary with `args` after the shell prefix `env` ("A=1 B=2", or an `env ...`
+/// command). Both are pasted into a shell command: pass fixed strings of the test only. With
+/// `withLog` the log (standard error) is read into `out` too, else it is dropped.
+inline GameProcessResult RunGame(const std::string& args, const std::string& env = "", bool withLog = false) {
+    const std::string cmd =
+        env + " " + std::string(QV_QUORVEX_BIN) + " " + args + (withLog ? " 2>&1" : " 2>/dev/null");
     GameProcessResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)

@@ -2,6 +2,8 @@
 // offscreen driver and through surfaceless EGL, and the developer overlay drawn over the picture.
 #include <gtest/gtest.h>
 
+#include "game/app/GameProcess.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,25 +48,12 @@ Picture Load(const fs::path& file) {
     return p;
 }
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out;
-};
+using GameRun = quorvex::test::GameProcessResult;
 
+// The game binary with no display variables, `env` on top, silent audio; its log included.
 GameRun Game(const std::string& env, const std::string& args) {
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " SDL_AUDIODRIVER=dummy " +
-                            std::string(QV_QUORVEX_BIN) + " " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return quorvex::test::RunGame(args, "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " SDL_AUDIODRIVER=dummy",
+                                  /*withLog=*/true);
 }
 
 class ScreenshotCommandTest : public ::testing::Test {
