@@ -70,7 +70,7 @@ class PlayerBase : public qv::Component, public IRacerVisual, public qv::IAnimat
     qv::Ref<qv::GameObject> CurBikeSkinObj;
     std::string resBikePath = "Prefabs/Bikes/";
 
-    /// Template fields (the attachment points keep the spec's names there).
+    /// Template fields (the attachment points keep their designers' names there).
     static void DescribeFields(qv::FieldTableBuilder<PlayerBase>& b);
 
     /// Finds the animator (this object or below) and the first skinned renderer below; gives the
