@@ -147,7 +147,13 @@ PhysicsScene::~PhysicsScene() {
 }
 
 void PhysicsScene::CreateBulletWorld() {
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (about 4 MB made
+    // up front); a race has a few dozen pairs at a time. Past the pool Bullet takes each one from
+    // the heap, so a crowded test scene still works, a little slower.
+    btDefaultCollisionConstructionInfo construction;
+    construction.m_defaultMaxPersistentManifoldPoolSize = 512;
+    construction.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(construction);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -10,6 +11,43 @@
 
 namespace qv {
 namespace {
+
+// What a vertex is on the device: 28 bytes against MeshVertex's 36. A software renderer keeps
+// every buffer in main memory, and the scenery is a few hundred thousand flat-shaded vertices.
+// The normal is signed-normalized 10:10:10 (plenty for lighting and the outline's normals);
+// texture coordinates stay full floats, as road pictures repeat far along a piece.
+struct DeviceVertex {
+    float position[3];
+    std::uint32_t normal;
+    std::uint8_t color[4];
+    float uv[2];
+};
+static_assert(sizeof(DeviceVertex) == 28, "the device vertex layout is packed by hand");
+
+std::uint32_t PackSnorm10(float v) {
+    if (!(v == v)) {
+        v = 0.0f;  // NaN
+    }
+    const int q = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+    return static_cast<std::uint32_t>(q) & 0x3FFu;
+}
+
+void PackVertices(const MeshVertex* in, std::size_t count, std::vector<unsigned char>& out) {
+    out.resize(count * sizeof(DeviceVertex));
+    for (std::size_t i = 0; i < count; ++i) {
+        const MeshVertex& v = in[i];
+        DeviceVertex d;
+        d.position[0] = v.position.x;
+        d.position[1] = v.position.y;
+        d.position[2] = v.position.z;
+        d.normal =
+            PackSnorm10(v.normal.x) | (PackSnorm10(v.normal.y) << 10) | (PackSnorm10(v.normal.z) << 20);
+        std::memcpy(d.color, &v.color, 4);
+        d.uv[0] = v.uv.x;
+        d.uv[1] = v.uv.y;
+        std::memcpy(out.data() + i * sizeof(DeviceVertex), &d, sizeof d);
+    }
+}
 
 constexpr int kScratchUnit = 15;                // texture creation binds here so draw bindings stay intact
 constexpr GLenum kMaxAnisotropyParam = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
@@ -190,19 +228,19 @@ GpuId GlRenderDevice::CreateMesh(const MeshVertex* vertices, std::size_t vertexC
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    const GLsizei stride = sizeof(MeshVertex);
+    const GLsizei stride = sizeof(DeviceVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+                          reinterpret_cast<void*>(offsetof(DeviceVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(DeviceVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+                          reinterpret_cast<void*>(offsetof(DeviceVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+                          reinterpret_cast<void*>(offsetof(DeviceVertex, uv)));
     meshes[vao] = m;
     UpdateMesh(vao, vertices, vertexCount, indices, indexCount);
     glBindVertexArray(0);
@@ -218,22 +256,31 @@ void GlRenderDevice::UpdateMesh(GpuId mesh, const MeshVertex* vertices, std::siz
     MeshRecord& m = it->second;
     const GLenum usage = m.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(mesh);
-    const std::size_t vb = vertexCount * sizeof(MeshVertex);
-    const std::size_t ib = indexCount * sizeof(std::uint32_t);
+    PackVertices(vertices, vertexCount, packedVertices);
+    const std::size_t vb = packedVertices.size();
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     if (m.dynamic && vb <= m.vertexBytes && vb > 0) {
         // Orphan and refill: the driver hands out fresh storage instead of waiting on the GPU.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertexBytes), nullptr, usage);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), packedVertices.data());
     } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), vertices, usage);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), packedVertices.data(), usage);
         m.vertexBytes = vb;
     }
+    // Dynamic meshes keep 32-bit indices: their vertex count may grow past 16 bits between updates.
+    m.shortIndices = !m.dynamic && vertexCount <= 65536;
+    const void* indexData = indices;
+    std::size_t ib = indexCount * sizeof(std::uint32_t);
+    if (m.shortIndices) {
+        shortIndices.assign(indices, indices + indexCount);
+        indexData = shortIndices.data();
+        ib = indexCount * sizeof(std::uint16_t);
+    }
     if (ib > m.indexBytes || !m.dynamic) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), indices, usage);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), indexData, usage);
         m.indexBytes = ib;
     } else if (ib > 0) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), indices);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), indexData);
     }
     glBindVertexArray(0);
     ++stats.meshUploads;
@@ -259,8 +306,8 @@ GpuId GlRenderDevice::CreateTexture(const TextureDesc& desc, const std::uint8_t*
     glBindTexture(GL_TEXTURE_2D, tex);
     boundTextures[kScratchUnit] = tex;
     if (desc.format == TextureFormat::Depth) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, desc.width, desc.height, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, desc.width, desc.height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         SetSampling(GL_TEXTURE_2D, desc.filter, TextureWrap::Clamp, false);
@@ -720,9 +767,15 @@ void GlRenderDevice::DrawMesh(GpuId mesh, int firstIndex, int indexCount) {
     if (mesh == 0 || indexCount <= 0) {
         return;
     }
+    auto it = meshes.find(mesh);
+    if (it == meshes.end()) {
+        return;
+    }
+    const bool narrow = it->second.shortIndices;
     glBindVertexArray(mesh);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
+    glDrawElements(GL_TRIANGLES, indexCount, narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) *
+                                           (narrow ? sizeof(std::uint16_t) : sizeof(std::uint32_t))));
     ++stats.drawCalls;
     stats.triangles += indexCount / 3;
 }
@@ -767,9 +820,11 @@ void GlRenderDevice::DrawMeshInstanced(GpuId mesh, int firstIndex, int indexCoun
         }
         it->second.instanceOffset = offset;
     }
-    glDrawElementsInstanced(
-        GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
-        reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)), instanceCount);
+    const bool narrow = it->second.shortIndices;
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) *
+                                                    (narrow ? sizeof(std::uint16_t) : sizeof(std::uint32_t))),
+                            instanceCount);
     ++stats.drawCalls;
     stats.triangles += static_cast<long long>(indexCount / 3) * instanceCount;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
@@ -70,7 +71,8 @@ class GlRenderDevice final : public RenderDevice {
         unsigned vbo = 0, ebo = 0;
         std::size_t vertexBytes = 0, indexBytes = 0;
         bool dynamic = false;
-        long instanceOffset = -1;  // where attributes 4–10 point into the instance stream (−1: unset)
+        bool shortIndices = false;  // static meshes of at most 65,536 vertices keep 16-bit indices
+        long instanceOffset = -1;   // where attributes 4–10 point into the instance stream (−1: unset)
     };
     struct TargetRecord {
         TargetDesc desc;
@@ -92,6 +94,10 @@ class GlRenderDevice final : public RenderDevice {
     unsigned emptyVao = 0;
     unsigned instanceVbo = 0;
     std::size_t instanceBytes = 0;
+    // Upload scratch: vertices packed to the device layout, indices narrowed (kept between uploads
+    // so that rewriting a rider's skin every frame allocates nothing).
+    std::vector<unsigned char> packedVertices;
+    std::vector<std::uint16_t> shortIndices;
 
     // Cached state (see InvalidateState).
     GpuId boundTarget = ~0u;

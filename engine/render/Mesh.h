@@ -14,6 +14,8 @@ class RenderDevice;
 /// Triangle geometry kept on the CPU (for rebuilding, bounds and tests) and uploaded to the device
 /// on first draw; the upload is cached until the geometry changes or the device is replaced.
 /// Share meshes through std::shared_ptr: one box mesh serves every box of a level.
+/// With SetReleaseAfterUpload(true) a static mesh frees its CPU copy once it is on the device
+/// (the game's scenery would otherwise be held twice); counts and bounds stay readable.
 class Mesh {
   public:
     /// An empty mesh; `name` appears in log lines.
@@ -37,8 +39,13 @@ class Mesh {
     const std::vector<MeshVertex>& Vertices() const { return vertices; }
     /// The triangle list (three indices per triangle).
     const std::vector<std::uint32_t>& Indices() const { return indices; }
-    /// Number of triangles.
-    int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    /// Number of triangles (also after the CPU copy was released).
+    int TriangleCount() const { return static_cast<int>(indexCount / 3); }
+    /// Number of indices a draw of the whole mesh uses (also after the CPU copy was released).
+    int IndexCount() const { return static_cast<int>(indexCount); }
+    /// False once the CPU copy was released after an upload: Vertices() and Indices() then read
+    /// empty. SetGeometry gives the mesh a CPU copy again.
+    bool HasCpuGeometry() const { return !released; }
     /// Box around every vertex, in the mesh's own space.
     const Bounds& LocalBounds() const { return bounds; }
     /// Sets every vertex colour (the look of a one-colour part).
@@ -47,15 +54,28 @@ class Mesh {
     /// Meshes rebuilt every frame (particles, trails) ask the device for streaming storage.
     void SetDynamic(bool dynamic) { this->dynamic = dynamic; }
 
-    /// The device copy, uploading it first when missing or out of date. 0 for an empty mesh.
+    /// The device copy, uploading it first when missing or out of date. 0 for an empty mesh, and 0
+    /// with one error line for a released mesh asked for by a device other than the one it went to.
     GpuId Upload(RenderDevice& device);
+
+    /// Process-wide: when on, a static (non-dynamic) mesh frees its vertices and indices right
+    /// after its first upload. Meant for the game's one long-lived device; off by default because
+    /// tests and tools make several devices in one run, and a released mesh cannot be uploaded to
+    /// a second device. Dynamic meshes always keep their copy (they are rewritten every frame).
+    /// Main thread only; meshes already released stay released when it is switched off.
+    static void SetReleaseAfterUpload(bool release);
+    /// The switch above.
+    static bool ReleasesAfterUpload();
 
   private:
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
     Bounds bounds;
+    std::size_t indexCount = 0;
     bool dynamic = false;
+    bool released = false;
+    bool releaseWarned = false;
     GpuId gpu = 0;
     std::uint64_t gpuGeneration = 0;
     std::uint64_t revision = 1;

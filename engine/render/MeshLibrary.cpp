@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderDevice.h"
 
 namespace qv {
 namespace {
@@ -48,6 +49,13 @@ std::shared_ptr<Mesh> MeshLibrary::Find(std::string_view name) {
         l.factories.erase(f);
         std::shared_ptr<Mesh> mesh = make ? make() : nullptr;
         if (mesh) {
+            // A loading scene asks for its scenery one mesh after another: on the device at once,
+            // each frees its CPU copy before the next is built, so the copies never pile up.
+            if (Mesh::ReleasesAfterUpload()) {
+                if (RenderDevice* device = RenderDevice::Current(); device && !device->IsNull()) {
+                    mesh->Upload(*device);
+                }
+            }
             l.meshes[std::string(name)] = mesh;
             return mesh;
         }

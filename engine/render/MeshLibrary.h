@@ -24,7 +24,8 @@ class MeshLibrary {
     static void Register(const std::string& name, std::shared_ptr<Mesh> mesh);
     /// Registers (or replaces) a mesh under `name` that is built by `make` on the first Find, then
     /// kept: art registered in bulk (every background theme, say) costs nothing until a scene uses
-    /// it. An empty `make` removes a pending entry. A `make` that returns null logs once.
+    /// it. An empty `make` removes a pending entry. A `make` that returns null logs once. When
+    /// Mesh::ReleasesAfterUpload() is on, the built mesh goes to the current device at once.
     static void RegisterLazy(const std::string& name, std::function<std::shared_ptr<Mesh>()> make);
     /// Every registered name (built or not yet), sorted.
     static std::vector<std::string> Names();

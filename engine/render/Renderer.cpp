@@ -165,7 +165,7 @@ void Renderer::Gather(World& world, float alpha) {
         if (item.gpuMesh == 0) {
             continue;
         }
-        item.indexCount = static_cast<int>(mesh->Indices().size());
+        item.indexCount = mesh->IndexCount();
         item.world = RenderPoses::WorldMatrix(r->GetTransform(), alpha);
         item.bounds = mesh->LocalBounds().Transformed(item.world);
         item.material = r->SharedMaterial() ? r->SharedMaterial().get() : defaultMaterial.get();
@@ -482,7 +482,7 @@ void Renderer::DrawSky(CameraFrame& frame) {
     device->SetSecondOutput(false);  // the clear already put "far, facing the camera" there
     device->SetState(shader.PassState(0));
     UseProgram(frame, *prog);
-    device->DrawMesh(dome, 0, static_cast<int>(skyDome->Indices().size()));
+    device->DrawMesh(dome, 0, skyDome->IndexCount());
 }
 
 void Renderer::DrawParticles(CameraFrame& frame) {

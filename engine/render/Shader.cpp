@@ -202,4 +202,13 @@ bool Shader::IsSupported(RenderDevice& device) {
     return PassCount() > 0;
 }
 
+bool Shader::IsSupported(RenderDevice& device, std::initializer_list<int> passes) {
+    for (int p : passes) {
+        if (!Program(device, p, 0)) {
+            return false;
+        }
+    }
+    return passes.size() > 0;
+}
+
 }  // namespace qv

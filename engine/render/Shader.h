@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ class Shader {
     ShaderProgram* Program(RenderDevice& device, int pass, unsigned keywords);
     /// True when every pass compiles without keywords on `device` (the null device says yes).
     bool IsSupported(RenderDevice& device);
+    /// True when each of `passes` compiles without keywords (and `passes` is not empty). An effect
+    /// checks the passes it draws every frame this way: each compiled program costs a software
+    /// renderer about a megabyte, so a rarely used pass is better compiled when first needed.
+    bool IsSupported(RenderDevice& device, std::initializer_list<int> passes);
 
     /// The text put before every body: version, precision, keyword defines.
     static std::string Preamble(bool gles, unsigned keywords);

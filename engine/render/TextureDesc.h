@@ -7,7 +7,8 @@ namespace qv {
 enum class TextureFormat : std::uint8_t {
     RGBA8,   ///< 8 bits per channel; the default everywhere
     RGB565,  ///< 16-bit colour without alpha (cheap quarter-size effect buffers)
-    Depth    ///< 24-bit depth, sampled with comparison (shadow maps)
+    Depth    ///< 16-bit depth, sampled with comparison (shadow maps: the light's fitted depth range
+             ///< needs no more, and a software renderer keeps it in half the memory of 24-bit)
 };
 
 /// Texture sampling.

@@ -396,11 +396,14 @@ const std::vector<std::string>& BackgroundArt::Themes() {
 }
 
 void BackgroundArt::Register() {
-    qv::MeshLibrary::Register("BG/FlowPlane", FlowPlane());
+    // Everything is built when a scene first shows it: a race shows one theme of several, and
+    // only two themes have a flowing plane.
+    qv::MeshLibrary::RegisterLazy("BG/FlowPlane", FlowPlane);
     int themeIndex = 0;
     for (const Theme& t : ThemeList()) {
         ++themeIndex;
-        qv::MeshLibrary::Register("BG/" + t.name + "/Ground", Ground(t));
+        const Theme* theme = &t;  // ThemeList is a static of this file
+        qv::MeshLibrary::RegisterLazy("BG/" + t.name + "/Ground", [theme] { return Ground(*theme); });
         const std::function<void(qv::MeshBuilder&, float, float, int)> front =
             [&t](qv::MeshBuilder& b, float x0, float x1, int seed) { FrontLayer(b, x0, x1, seed, t); };
         const std::pair<const char*, const std::function<void(qv::MeshBuilder&, float, float, int)>*>
@@ -412,9 +415,7 @@ void BackgroundArt::Register() {
                 const float x0 = FirstX + ChunkWidth * float(c);
                 const int seed = themeIndex * 1000 + layerIndex * 100 + c;
                 const std::string name = "BG/" + t.name + "/" + layer + "/" + std::to_string(c);
-                // Built when a scene first shows this theme: a race shows one theme of several.
                 const bool isFront = fill == &front;
-                const Theme* theme = &t;  // ThemeList is a static of this file
                 qv::MeshLibrary::RegisterLazy(name, [theme, isFront, fill = *fill, x0, seed, name] {
                     qv::MeshBuilder b;
                     if (isFront)

@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/EglContext.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
@@ -95,6 +96,8 @@ GameView::GameView(qv::World& worldRef, qv::AppBackend& backendRef, qv::AppFrame
     }
     // Nothing is drawn with the null renderer, so the riders' skins need no posing.
     qv::SkinnedMeshRenderer::SetPosingEnabled(renderer != nullptr);
+    // This one device lives as long as the game: scenery on it needs no second copy in memory.
+    qv::Mesh::SetReleaseAfterUpload(renderer != nullptr);
     if (!renderer)
         renderer = qv::Renderer::CreateNull();
     ApplyRendererDefaults(*renderer);
@@ -121,6 +124,7 @@ GameView::~GameView() {
     if (egl)
         egl->MakeCurrent();
     overlay.reset();
+    qv::Mesh::SetReleaseAfterUpload(false);
     qv::RenderTexture::ClearPool();
     renderer.reset();
     egl.reset();

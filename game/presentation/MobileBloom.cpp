@@ -15,7 +15,10 @@ namespace quorvex {
 
 namespace {
 constexpr const char* kShaderName = "Hidden/MobileBloom";
-}
+// The passes of the shader this effect draws: combine, threshold down-sample, the two blurs, and
+// the tinted down-sample of the hurt flash (only compiled when a flash first comes).
+constexpr int kCombinePass = 0, kDownPass = 1, kBlurHPass = 2, kBlurVPass = 3, kAgonyDownPass = 5;
+}  // namespace
 
 void MobileBloom::DescribeFields(qv::FieldTableBuilder<MobileBloom>& b) {
     b.Name("MobileBloom")
@@ -30,7 +33,8 @@ void MobileBloom::Start() {
         bloomShader = qv::ShaderLibrary::Find(kShaderName);
     qv::RenderDevice* device = qv::RenderDevice::Current();
     const bool supported =
-        qv::Graphics::SupportsImageEffects() && device && bloomShader && bloomShader->IsSupported(*device);
+        qv::Graphics::SupportsImageEffects() && device && bloomShader &&
+        bloomShader->IsSupported(*device, {kCombinePass, kDownPass, kBlurHPass, kBlurVPass});
     if (!supported) {
         qv::Log::Warning(
             "MobileBloom: image effects or the bloom shader are not supported here; bloom is off");
@@ -64,11 +68,17 @@ void MobileBloom::OnRenderImage(qv::RenderTexture& source, qv::RenderTexture& de
     apply->SetColor("_ColorMix", colorMix);
     apply->SetVector("_Parameter",
                      glm::vec4(colorMixBlend * 0.25f, 0.0f, 0.0f, 1.0f - intensity - agonyTint));
-    qv::Graphics::Blit(source, *a, *apply, agonyTint >= 0.5f ? 5 : 1);
-    qv::Graphics::Blit(*a, *b, *apply, 2);
-    qv::Graphics::Blit(*b, *a, *apply, 3);
+    int down = kDownPass;
+    if (agonyTint >= 0.5f && bloomShader) {
+        qv::RenderDevice* device = qv::RenderDevice::Current();
+        if (device && bloomShader->IsSupported(*device, {kAgonyDownPass}))
+            down = kAgonyDownPass;
+    }
+    qv::Graphics::Blit(source, *a, *apply, down);
+    qv::Graphics::Blit(*a, *b, *apply, kBlurHPass);
+    qv::Graphics::Blit(*b, *a, *apply, kBlurVPass);
     apply->SetTexture("_Bloom", a);
-    qv::Graphics::Blit(source, destination, *apply, 0);
+    qv::Graphics::Blit(source, destination, *apply, kCombinePass);
     qv::RenderTexture::ReleaseTemporary(a);
     qv::RenderTexture::ReleaseTemporary(b);
 }
