@@ -294,8 +294,13 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
     if (!frame.shadow.valid) {
         return false;
     }
-    ShaderProgram* prog = shadowMaterial->GetShader()->Program(*device, 0, 0);
-    if (!prog) {
+    // Every caster goes through the instanced program, a lone one as an instance of one: a second
+    // program would cost a software renderer about a megabyte for no gain. The plain one is only
+    // the fallback for a device without instancing.
+    Shader& casterShader = *shadowMaterial->GetShader();
+    ShaderProgram* instancedProg = casterShader.Program(*device, 0, kKeywordInstanced);
+    ShaderProgram* prog = instancedProg ? nullptr : casterShader.Program(*device, 0, 0);
+    if (!instancedProg && !prog) {
         return false;
     }
     device->BindTarget(shadowTarget, 0, 0, size, size);
@@ -320,7 +325,7 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
     instanceScratch.clear();
     for (GpuId mesh : meshOrder) {
         Batch& b = byMesh[mesh];
-        if (b.items.size() >= kMinInstances) {
+        if (instancedProg) {
             b.instanced = true;
             b.firstInstance = static_cast<int>(instanceScratch.size());
             for (int i : b.items) {
@@ -329,11 +334,10 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
         }
     }
     device->SetInstances(instanceScratch.data(), instanceScratch.size());
-    ShaderProgram* instancedProg = shadowMaterial->GetShader()->Program(*device, 0, kKeywordInstanced);
     for (GpuId mesh : meshOrder) {
         const Batch& b = byMesh[mesh];
         const DrawItem& first = items[static_cast<std::size_t>(b.items.front())];
-        if (b.instanced && instancedProg) {
+        if (b.instanced) {
             device->UseProgram(instancedProg->id);
             device->SetUniform(instancedProg->Loc(ShaderBuiltin::ViewProj), frame.shadow.viewProjection);
             device->DrawMeshInstanced(mesh, 0, first.indexCount, b.firstInstance,

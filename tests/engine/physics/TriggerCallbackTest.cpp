@@ -237,3 +237,30 @@ TEST(TriggerCallbacks, ATriggerMovedOnItsBodyIsFollowed) {
     s.Step();
     EXPECT_EQ(CountOf(log, "sense exit zone"), 1);
 }
+
+TEST(CollisionCallbacks, MorePairsThanTheContactPoolsHoldAllReport) {
+    // The world's contact pools hold 512 pairs; a crowded scene takes the rest from the heap.
+    PhysicsTestScene s;
+    constexpr int kBalls = 700;
+    std::vector<EventRecorder*> recorders;
+    Log log;
+    for (int i = 0; i < kBalls; ++i) {
+        const glm::vec3 at(2.0f * static_cast<float>(i % 30), 2.0f * static_cast<float>(i / 30), 0);
+        s.StaticBox("block", at - glm::vec3(0, 0.9f, 0), glm::vec3(1, 1, 1));
+        qv::RigidBody* ball = s.Ball("ball", at, 0.5f);
+        ball->SetUseGravity(true);
+        recorders.push_back(ball->GetGameObject().AddComponent<EventRecorder>(&log, "ball"));
+    }
+    s.Step(0.02f, 10);
+    int touching = 0;
+    for (EventRecorder* r : recorders)
+        touching += r->lastCollision.collider != nullptr ? 1 : 0;
+    EXPECT_EQ(touching, kBalls);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ball hit block"), kBalls) << "one enter per pair";
+    int resting = 0;
+    for (int i = 0; i < kBalls; ++i) {
+        const float startY = 2.0f * static_cast<float>(i / 30);
+        resting += recorders[static_cast<std::size_t>(i)]->GetTransform().Position().y > startY - 0.2f ? 1 : 0;
+    }
+    EXPECT_EQ(resting, kBalls) << "every ball is held up by its block";
+}

@@ -10,6 +10,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/NullRenderDevice.h"
 
 namespace qv {
 namespace {
@@ -116,6 +117,42 @@ TEST(MeshTest, GeometryWithBadIndicesKeepsTheGoodTrianglesAndWarnsOnce) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("broken"));
     EXPECT_EQ(mesh.LocalBounds().max, glm::vec3(1, 1, 0));
+}
+
+TEST(MeshTest, ReleasedAfterUploadKeepsCountsAndBoundsAndRefusesALaterDevice) {
+    struct Switch {  // the release switch is process-wide: never leak it into other tests
+        Switch() { Mesh::SetReleaseAfterUpload(true); }
+        ~Switch() { Mesh::SetReleaseAfterUpload(false); }
+    } on;
+    LogCapture log;
+    auto scenery = MeshBuilder::MakeBox();
+    auto skin = MeshBuilder::MakeBox();
+    skin->SetDynamic(true);
+    const Bounds bounds = scenery->LocalBounds();
+    {
+        NullRenderDevice device;
+        EXPECT_NE(scenery->Upload(device), 0u);
+        EXPECT_NE(skin->Upload(device), 0u);
+        EXPECT_FALSE(scenery->HasCpuGeometry());
+        EXPECT_TRUE(scenery->Vertices().empty());
+        EXPECT_EQ(scenery->TriangleCount(), 12);
+        EXPECT_EQ(scenery->IndexCount(), 36);
+        EXPECT_EQ(scenery->LocalBounds().max, bounds.max);
+        EXPECT_NE(scenery->Upload(device), 0u) << "still drawn from its device copy";
+        EXPECT_TRUE(skin->HasCpuGeometry()) << "a dynamic mesh is rewritten: it keeps its copy";
+        EXPECT_EQ(skin->Vertices().size(), 24u);
+    }
+    NullRenderDevice later;
+    EXPECT_EQ(scenery->Upload(later), 0u);
+    EXPECT_EQ(scenery->Upload(later), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one line for a released mesh on another device";
+    // New geometry gives it a CPU copy again, and the new device takes it.
+    std::vector<MeshVertex> v(3);
+    v[1].position = {1, 0, 0};
+    v[2].position = {0, 1, 0};
+    scenery->SetGeometry(v, {0, 1, 2});
+    EXPECT_NE(scenery->Upload(later), 0u);
+    EXPECT_EQ(scenery->TriangleCount(), 1);
 }
 
 TEST(MeshLibraryTest, PrimitivesAreThereAndUnknownNamesWarnOnce) {

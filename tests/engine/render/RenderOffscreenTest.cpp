@@ -400,5 +400,52 @@ TEST(RenderGlesTest, AnEsContextDrawsTheSamePicture) {
     RenderSettings::Reset();
 }
 
+TEST_F(RenderOffscreenTest, DeviceVerticesKeepNormalSignsAndMeshesPastSixteenBitIndicesDrawWhole) {
+    // Meshes go to the device packed (10-bit normals, 16-bit indices when they fit). Two quads of
+    // the same winding differ only in their normal attribute: the one facing the light is lit.
+    // A third mesh has 70,000 vertices, and its one visible quad uses the last four.
+    World world;
+    auto* cam = world.CreateObject("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    cam->GetTransform().SetPosition({0, 0, -10});
+    world.CreateObject("sun")->AddComponent<Light>()->shadows = LightShadows::None;  // shines along +z
+    auto quad = [](std::vector<MeshVertex>& v, glm::vec3 c, glm::vec3 normal) {
+        for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(1, -1)}) {
+            MeshVertex m;
+            m.position = c + glm::vec3(corner, 0.0f);
+            m.normal = normal;
+            v.push_back(m);
+        }
+    };
+    auto add = [&](const char* name, std::vector<MeshVertex> v, const char* shader) {
+        const auto base = static_cast<std::uint32_t>(v.size() - 4);
+        auto mesh = std::make_shared<Mesh>(name);
+        mesh->SetGeometry(std::move(v), {base, base + 1, base + 2, base, base + 2, base + 3});
+        GameObject* o = world.CreateObject(name);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->shader = shader;
+        r->color = {1, 1, 1, 1};
+        r->ApplyFields();
+        r->SetMesh(mesh);
+    };
+    std::vector<MeshVertex> toLight, away, big(69996);
+    quad(toLight, {-2.5f, 0, 0}, {0, 0, -1});
+    quad(away, {2.5f, 0, 0}, {0, 0, 1});
+    for (MeshVertex& v : big) {
+        v.position = {0, 50, 0};  // named by no triangle
+    }
+    quad(big, {0, 3, 0}, {0, 0, -1});
+    add("toLight", toLight, "Quorvex/Lit");
+    add("away", away, "Quorvex/Lit");
+    add("big", big, "Quorvex/Unlit");
+    const auto px = Frame(world);
+    const glm::ivec2 lit = PixelOf(*cam, {-2.5f, 0, 0}), dark = PixelOf(*cam, {2.5f, 0, 0});
+    const glm::ivec2 last = PixelOf(*cam, {0, 3, 0});
+    EXPECT_GT(Luma(Mean(px, lit.x, lit.y, 2)), Luma(Mean(px, dark.x, dark.y, 2)) + 0.25f);
+    EXPECT_GT(Luma(Mean(px, dark.x, dark.y, 2)), 0.05f) << "the away side still gets ambient light";
+    EXPECT_GT(Luma(Mean(px, last.x, last.y, 2)), 0.9f) << "the quad named by indices past 65,535";
+}
+
 }  // namespace
 }  // namespace qv::test
