@@ -7,9 +7,9 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Prefabs")
-CHUNKS = 13          # BackgroundArt::ChunkCount
+CHUNKS = 9           # BackgroundArt::ChunkCount
 FIRST_X = -200.0     # BackgroundArt::FirstX
-SPAN = 1300.0        # ChunkCount * ChunkWidth
+SPAN = 900.0         # ChunkCount * ChunkWidth
 
 
 def hexc(rgb):
@@ -97,8 +97,8 @@ THEMES = [
      dict(skyTopColor=0x9C5CFF, skyHorizonColor=0xFFC6EC, skyBottomColor=0xFFE3F5, ambientSkyColor=0xB79AD6,
           ambientGroundColor=0x9A7A50, fogColor=0xFFC6EC, fogStart=70, fogEnd=320),
      lambda: [spinner("Big coin %d" % i, "Item/Coin", [FIRST_X + 60 + 100 * i, 9 + 4 * (i % 3), 22 + 6 * (i % 2)], 3.2,
-                      "Y_P", 70 + 10 * (i % 3)) for i in range(13)]
-     + [ferris(0, 90, 70), ferris(1, 420, 75), ferris(2, 760, 70)] + clouds(8, 38, 100, 2.4, 1.4, tint=[1.0, 0.93, 0.98, 1.0])),
+                      "Y_P", 70 + 10 * (i % 3)) for i in range(CHUNKS)]
+     + [ferris(0, 90, 70), ferris(1, 420, 75), ferris(2, 640, 70)] + clouds(8, 38, 100, 2.4, 1.4, tint=[1.0, 0.93, 0.98, 1.0])),
     ("5", "BG_SnowPeaks", "SnowPeaks",
      dict(skyTopColor=0x5FA8F5, skyHorizonColor=0xDCEEFF, skyBottomColor=0xE8F4FF, ambientSkyColor=0x8A9CBA,
           ambientGroundColor=0x6A7A90, fogColor=0xEAF6FF, fogStart=60, fogEnd=320),
@@ -106,12 +106,12 @@ THEMES = [
     ("6", "BG_LavaFields", "LavaFields",
      dict(skyTopColor=0x5A1E5C, skyHorizonColor=0xFF9A5C, skyBottomColor=0xFFB77A, ambientSkyColor=0x9A6A7A,
           ambientGroundColor=0x6A3A2A, fogColor=0xF08A5C, fogStart=60, fogEnd=300),
-     lambda: [flow_plane("Lava river", "Lava", [FIRST_X + SPAN / 2, -2.0, 20.0], [SPAN, 0.1, 14.0], [90, 1], [4, 1.5]),
-              flow_plane("Lava lake", "Lava", [FIRST_X + SPAN / 2, -1.98, 90.0], [SPAN, 0.1, 30.0], [60, 2], [2, 1])]),
+     lambda: [flow_plane("Lava river", "Lava", [FIRST_X + SPAN / 2, -2.0, 20.0], [SPAN, 0.1, 14.0], [62, 1], [4, 1.5]),
+              flow_plane("Lava lake", "Lava", [FIRST_X + SPAN / 2, -1.98, 90.0], [SPAN, 0.1, 30.0], [42, 2], [2, 1])]),
     ("7", "BG_NightHarbor", "NightHarbor",
      dict(skyTopColor=0x1E3470, skyHorizonColor=0x7A8FD0, skyBottomColor=0x9AAAE0, ambientSkyColor=0x7A86B8,
           ambientGroundColor=0x4A4A6A, fogColor=0x6A7FC0, fogStart=70, fogEnd=330),
-     lambda: [flow_plane("Sea", "Water", [FIRST_X + SPAN / 2, -2.4, 152.0], [SPAN, 0.5, 296.0], [60, 12], [1.0, 0.3]),
+     lambda: [flow_plane("Sea", "Water", [FIRST_X + SPAN / 2, -2.4, 152.0], [SPAN, 0.5, 296.0], [42, 12], [1.0, 0.3]),
               unlit_ball("Moon", [300, 70, 220], 12, [1.0, 0.98, 0.88, 1.0])] + clouds(6, 45, 110, 2.2, 0.6, tint=[0.85, 0.88, 1.0, 1.0])),
 ]
 

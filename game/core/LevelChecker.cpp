@@ -22,6 +22,7 @@
 #include "game/data/DataManager.h"
 #include "game/opponents/AIPlayerNew.h"
 #include "game/opponents/LevelNavGeometry.h"
+#include "game/presentation/BackgroundArt.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
 #include "game/racer/RideTool.h"
@@ -166,6 +167,17 @@ void LevelChecker::LoadCheck(const std::string& path, LevelResult& result, bool 
             }
             if (!StartMarker::Find(*root))
                 result.faults.push_back("no StartMarker");
+            // The backgrounds end: past them the camera would show bare sky. The far layer is
+            // seen about 70 units either side of the camera, which looks a little ahead.
+            const qv::NavLevelGeometry solids = LevelNavGeometry::Gather(*root, 0.0f, 0.0f);
+            constexpr float kViewMargin = 80.0f;
+            const float bgFirst = BackgroundArt::FirstX,
+                        bgLast = BackgroundArt::FirstX + BackgroundArt::ChunkWidth * BackgroundArt::ChunkCount;
+            if (!solids.solids.empty() && (solids.boundsMin.x < bgFirst + kViewMargin ||
+                                          solids.boundsMax.x > bgLast - kViewMargin))
+                result.faults.push_back("the level spans x " + Num(solids.boundsMin.x) + " to " +
+                                        Num(solids.boundsMax.x) + "; the backgrounds cover " +
+                                        Num(bgFirst + kViewMargin) + " to " + Num(bgLast - kViewMargin));
             std::vector<qv::GameObject*> all;
             Walk(*root, all);
             int hints = 0;

@@ -14,7 +14,10 @@ class BackgroundArt {
   public:
     static constexpr float FirstX = -200.0f;
     static constexpr float ChunkWidth = 100.0f;
-    static constexpr int ChunkCount = 13;
+    /// x from −200 to 700: every level with room for the far layer's view beyond its ends
+    /// (LevelChecker reports a level that leaves it). Chunks past the levels cost memory for
+    /// nothing: every chunk is built and kept on the device while its theme is shown.
+    static constexpr int ChunkCount = 9;
     static constexpr float GroundTop = -2.05f;
 
     /// The theme names ("SunnyCity", "RedDesert", "PineForest", "CoinCarnival", "SnowPeaks",

@@ -1,6 +1,7 @@
 // The level checker on small fixture levels: a sound one passes, and each kind of fault it exists
 // to catch fails it with a reason (bots stuck at a wall nobody hinted, a teleport to nowhere, a marker that
-// does not resolve, a track that drops out of the level, a par too tight).
+// does not resolve, a track that drops out of the level, a par too tight, a level longer than
+// its backgrounds).
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,6 +157,8 @@ TEST_F(LevelCheckerTest, EachFaultFailsTheLevelWithItsReason) {
         {"a hole to nowhere",
          Replace(Lap(Block(20, 1.5, true), 15.0), R"("scale": [180, 1, 1])", R"("scale": [90, 1, 1])"),
          "left the level's bounds"},
+        {"a piece past the end of the backgrounds", Lap(Block(40, 1.5, true) + Block(650, 1.5, false), 15.0),
+         "the backgrounds cover"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
