@@ -20,6 +20,12 @@ AudioClip::~AudioClip() {
     AudioDevice::Backend().ForgetClip(id);
 }
 
+void AudioClip::ReleaseWavBytes() {
+    // The mixer may play straight from these bytes: its chunk goes before they do.
+    AudioDevice::Backend().ForgetClip(id);
+    std::vector<std::uint8_t>().swap(bytes);
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::vector<std::uint8_t> bytes) {
     std::string error;
     auto format = WavCodec::Parse(bytes, error);

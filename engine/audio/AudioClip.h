@@ -12,7 +12,8 @@ namespace qv {
 
 /// A sound held in memory as a WAV file (16- or 8-bit PCM, mono or stereo). Shared by every
 /// source that plays it (std::shared_ptr); the mixer's own copy is made on first play and freed
-/// with the clip. Immutable after loading. Main thread only.
+/// with the clip (a clip already in the device's format is played from its own bytes). Immutable
+/// after loading, but for ReleaseWavBytes. Main thread only.
 class AudioClip {
     struct Token {};  // keeps construction to the factories
 
@@ -41,8 +42,14 @@ class AudioClip {
     std::int64_t Frames() const { return format.frames; }
     /// Length in seconds.
     double LengthSeconds() const { return format.Seconds(); }
-    /// The whole WAV file as loaded.
+    /// The whole WAV file as loaded; empty after ReleaseWavBytes.
     const std::vector<std::uint8_t>& WavBytes() const { return bytes; }
+    /// The format read from the WAV header (kept after ReleaseWavBytes).
+    const WavCodec::Format& WavFormat() const { return format; }
+    /// Frees the samples for a run that can never play them (no audio device): name, format and
+    /// length stay, so timing that reads the length is the same with and without sound. The
+    /// backend's copy is dropped first; playing the clip afterwards warns once and plays nothing.
+    void ReleaseWavBytes();
 
   private:
     std::string name;

@@ -75,6 +75,8 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const AudioDeviceConfig& 
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &outChannels);
     b->frequency = rate;
+    b->outChannels = outChannels;
+    b->outFormat = format;
     const char* name = SDL_GetCurrentAudioDriver();
     b->driver = name ? name : "unknown";
     return b;
@@ -97,7 +99,21 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     if (it != chunks.end())
         return it->second;
     const auto& bytes = clip.WavBytes();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (bytes.empty()) {
+        if (released.insert(clip.Id()).second)
+            Log::Warning("audio: clip '" + clip.Name() + "' has no samples left (they were freed); not played");
+        return nullptr;
+    }
+    const WavCodec::Format& f = clip.WavFormat();
+    Mix_Chunk* chunk = nullptr;
+    if (f.bitsPerSample == 16 && f.channels == outChannels && f.sampleRate == frequency &&
+        outFormat == AUDIO_S16LSB && f.dataOffset + f.dataBytes <= bytes.size()) {
+        // Already what the device plays (the music is): the chunk reads the clip's own samples
+        // instead of a converted copy. The clip outlives the chunk: it frees it in ForgetClip.
+        chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(bytes.data() + f.dataOffset), Uint32(f.dataBytes));
+    } else {
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    }
     if (!chunk) {
         Log::Warning("audio: clip '" + clip.Name() + "' did not load into the mixer: " + Mix_GetError());
         return nullptr;

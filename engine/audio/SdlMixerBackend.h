@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,9 @@ class SdlMixerBackend final : public AudioBackend {
     std::unordered_map<std::uint64_t, Mix_Chunk*> chunks;  // by clip id
     std::string driver;
     int frequency = 0;
+    int outChannels = 0;
+    std::uint16_t outFormat = 0;
+    std::set<std::uint64_t> released;  // clips already reported as freed
     bool devicePaused = false;
     bool warnedBusy = false;
 };

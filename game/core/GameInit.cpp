@@ -1,6 +1,7 @@
 #include "game/core/GameInit.h"
 
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -61,8 +62,9 @@ void GameInit::Start() {
 void GameInit::Update() {
     // The generated sounds are made here, a clip a frame, so that no frame of the bar stalls. The
     // first frame makes none: the window shows its first picture as early as it can.
+    // Without an audio device the clips keep their lengths but not their samples (3.7 MB).
     if (qv::Time::FrameCount() > 1)
-        SoundBank::LoadMissingIntoLibrary(1);
+        SoundBank::LoadMissingIntoLibrary(1, !qv::AudioDevice::Backend().IsSilent());
     if (!Platform::IsHaveshowFakeLoadingover)
         return;
     if (RandomMid <= progress && progress < RandomTop)

@@ -733,7 +733,7 @@ int SoundBank::LoadIntoLibrary() {
     return added;
 }
 
-int SoundBank::LoadMissingIntoLibrary(int maxClips) {
+int SoundBank::LoadMissingIntoLibrary(int maxClips, bool keepSamples) {
     int missing = 0;
     for (const Recipe& r : kRecipes) {
         if (qv::AudioClipLibrary::Contains(r.name))
@@ -741,6 +741,8 @@ int SoundBank::LoadMissingIntoLibrary(int maxClips) {
         if (maxClips > 0) {
             --maxClips;
             if (auto clip = qv::AudioClip::FromWavBytes(r.name, r.make().ToWav())) {
+                if (!keepSamples)
+                    clip->ReleaseWavBytes();
                 qv::AudioClipLibrary::Add(std::move(clip));
                 continue;
             }

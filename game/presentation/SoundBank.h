@@ -56,8 +56,10 @@ class SoundBank {
     /// Start-up in steps (e.g. one call a frame under the loading bar): synthesises up to
     /// `maxClips` of the clips that qv::AudioClipLibrary does not hold yet and adds them. Returns
     /// how many are still missing afterwards (0: done). The menu track, the costliest, takes
-    /// about 0.1 s in an optimised build; every effect a few milliseconds.
-    static int LoadMissingIntoLibrary(int maxClips);
+    /// about 0.1 s in an optimised build; every effect a few milliseconds. With `keepSamples`
+    /// false (a run with no audio device) each clip keeps its name and length but frees its
+    /// samples (qv::AudioClip::ReleaseWavBytes): nothing will ever play them.
+    static int LoadMissingIntoLibrary(int maxClips, bool keepSamples = true);
     /// Developer path (--write-sounds DIR): writes every clip as DIR/<name>.wav, creating DIR.
     /// Returns false, with one warning naming the file, when something cannot be written.
     static bool WriteWavFiles(const std::filesystem::path& dir);

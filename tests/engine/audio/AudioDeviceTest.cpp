@@ -16,6 +16,7 @@
 #include "engine/app/ScopedEnv.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthBuffer.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 
@@ -139,6 +140,37 @@ TEST_F(AudioDeviceTest, OneShotsEndOnTheirOwnAndCloseSilencesTheRest) {
     EXPECT_FALSE(source->IsPlaying()) << "a voice of the closed device reads as finished";
     source->Play();
     EXPECT_TRUE(source->IsPlaying()) << "the null backend takes over";
+}
+
+TEST_F(AudioDeviceTest, ADeviceFormatClipPlaysFromItsOwnSamplesAndAFreedOneWarnsOnce) {
+    ASSERT_TRUE(OpenDiskDevice());
+    qv::World world;
+    auto* source = world.CreateObject("Music")->AddComponent<qv::AudioSource>();
+    // Stereo 16-bit at the device's 44.1 kHz: the mixer reads the clip's bytes without a copy.
+    qv::SynthBuffer stereo(2, 44100, 0.25);
+    stereo.AddTone({.duration = 0.25f, .frequency = 440, .gain = 0.5f, .attack = 0.001f, .release = 0.001f});
+    auto hum = qv::AudioClip::FromWavBytes("Stereo hum", stereo.ToWav());
+    source->SetClip(hum);
+    source->SetLoop(true);
+    source->Play();
+    std::uintmax_t changed = Size();
+    ASSERT_TRUE(WaitForMore(64 * 1024 + 256 * 1024));
+    const int peak = Peak(changed + 64 * 1024, Size());
+    EXPECT_GE(peak, 15000);
+    EXPECT_LE(peak, 17500);
+    // Freeing the samples of a playing clip stops it first (the mixer was reading them).
+    hum->ReleaseWavBytes();
+    changed = Size();
+    ASSERT_TRUE(WaitForMore(64 * 1024 + 128 * 1024));
+    EXPECT_EQ(Peak(changed + 64 * 1024, Size()), 0);
+    qv::LogCapture log;
+    auto blip = audio_test::ToneClip("Blip", 0.1);
+    blip->ReleaseWavBytes();
+    EXPECT_EQ(blip->LengthSeconds(), 0.1) << "the length stays";
+    EXPECT_EQ(qv::AudioDevice::Backend().Play(blip, 1.0f, false), 0u);
+    EXPECT_EQ(qv::AudioDevice::Backend().Play(blip, 1.0f, false), 0u);
+    EXPECT_EQ(log.Count(qv::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("has no samples left"));
 }
 
 TEST_F(AudioDeviceTest, NoDeviceMeansOneLineAndASilentGame) {

@@ -156,6 +156,19 @@ TEST(SoundBankTest, LoadsIntoTheLibraryInSteps) {
     }
     EXPECT_EQ(qv::AudioClipLibrary::Names().size(), 18u);
     qv::AudioClipLibrary::Clear();
+
+    // A run without a device keeps each clip's length, not its samples.
+    EXPECT_EQ(SoundBank::LoadMissingIntoLibrary(18, false), 0);
+    for (const std::string& name : SoundBank::ClipNames()) {
+        SCOPED_TRACE(name);
+        auto clip = qv::AudioClipLibrary::Find(name);
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->WavBytes().empty());
+        auto whole = qv::AudioClip::FromWavBytes(name, Generated().at(name));
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(clip->Frames(), whole->Frames());
+    }
+    qv::AudioClipLibrary::Clear();
 }
 
 TEST(SoundBankTest, WritesEveryClipAsAFileThatLoadsBack) {
