@@ -35,6 +35,25 @@ float Between(int seed, int i, float lo, float hi) {
     return lo + (hi - lo) * H(seed, i);
 }
 
+// A row of distant hills every `spacing` along x from `row` (its seed), their feet `sink` under
+// the ground, z from `z` to z + `zSpread`, radius and height drawn from their ranges (`draw` picks
+// which draws of the row's seed); `colorOf(i)` colours hill i.
+struct HillRow {
+    float spacing;
+    int row;
+    float sink, z, zSpread;
+    float radius0, radius1, height0, height1, roughness;
+    int draw = 1;
+};
+void Hills(qv::MeshBuilder& b, float x0, float x1, int seed, const HillRow& r,
+           const std::function<unsigned(int)>& colorOf) {
+    Scatter(x0, x1, r.spacing, seed + r.row, [&](float x, int i) {
+        S::Hill(b, {x, kY - r.sink, r.z + r.zSpread * H(seed, i)},
+                Between(seed, i + r.draw, r.radius0, r.radius1),
+                Between(seed, i + r.draw + 1, r.height0, r.height1), r.roughness, C(colorOf(i)));
+    });
+}
+
 struct Theme {
     std::string name;
     unsigned groundFront, groundBack, strip;
@@ -107,10 +126,8 @@ void CityFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
         const float z = Between(seed, i + 3, 140.0f, 175.0f);
         ArtKit::BoxBetween(b, {x - w * 0.5f, kY, z}, {x + w * 0.5f, kY + h, z + w});
     });
-    Scatter(x0, x1, 40.0f, seed + 5, [&](float x, int i) {
-        S::Hill(b, {x, kY - 4.0f, 115.0f + 10.0f * H(seed, i)}, Between(seed, i + 8, 25.0f, 40.0f),
-                Between(seed, i + 9, 10.0f, 18.0f), 10.0f, C(0x74C96A));
-    });
+    Hills(b, x0, x1, seed, {40.0f, 5, 4.0f, 115.0f, 10.0f, 25.0f, 40.0f, 10.0f, 18.0f, 10.0f, 8},
+          [](int) { return 0x74C96Au; });
 }
 
 void DesertNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
@@ -134,10 +151,8 @@ void DesertMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
     });
 }
 void DesertFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    Scatter(x0, x1, 35.0f, seed, [&](float x, int i) {
-        S::Hill(b, {x, kY - 3.0f, 120.0f + 20.0f * H(seed, i)}, Between(seed, i + 1, 30.0f, 55.0f),
-                Between(seed, i + 2, 10.0f, 20.0f), 14.0f, C(i % 2 ? 0xF5C27A : 0xEFAE63));
-    });
+    Hills(b, x0, x1, seed, {35.0f, 0, 3.0f, 120.0f, 20.0f, 30.0f, 55.0f, 10.0f, 20.0f, 14.0f},
+          [](int i) { return i % 2 ? 0xF5C27Au : 0xEFAE63u; });
     Scatter(x0, x1, 45.0f, seed + 9, [&](float x, int i) {
         S::Mesa(b, {x, kY, 185.0f + 15.0f * H(seed, i)}, Between(seed, i + 1, 30.0f, 50.0f),
                 Between(seed, i + 2, 25.0f, 45.0f), C(0xE8926A));
@@ -169,10 +184,8 @@ void ForestFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
         S::Mountain(b, {x, kY, 180.0f + 20.0f * H(seed, i)}, Between(seed, i + 1, 35.0f, 55.0f),
                     Between(seed, i + 2, 40.0f, 80.0f), C(0x6FA3C7), nullptr, seed + i);
     });
-    Scatter(x0, x1, 30.0f, seed + 4, [&](float x, int i) {
-        S::Hill(b, {x, kY - 4.0f, 110.0f + 15.0f * H(seed, i)}, Between(seed, i + 1, 25.0f, 40.0f),
-                Between(seed, i + 2, 12.0f, 22.0f), 12.0f, C(i % 2 ? 0x4FAE5C : 0x5DBE64));
-    });
+    Hills(b, x0, x1, seed, {30.0f, 4, 4.0f, 110.0f, 15.0f, 25.0f, 40.0f, 12.0f, 22.0f, 12.0f},
+          [](int i) { return i % 2 ? 0x4FAE5Cu : 0x5DBE64u; });
 }
 
 void CarnivalNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
@@ -197,10 +210,8 @@ void CarnivalMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
 }
 void CarnivalFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
     static const unsigned hills[] = {0xFFB3D9, 0xA8F0D0, 0xD3B8FF, 0xFFE0A3};
-    Scatter(x0, x1, 30.0f, seed, [&](float x, int i) {
-        S::Hill(b, {x, kY - 3.0f, 115.0f + 30.0f * H(seed, i)}, Between(seed, i + 1, 25.0f, 45.0f),
-                Between(seed, i + 2, 14.0f, 30.0f), 12.0f, C(hills[i % 4]));
-    });
+    Hills(b, x0, x1, seed, {30.0f, 0, 3.0f, 115.0f, 30.0f, 25.0f, 45.0f, 14.0f, 30.0f, 12.0f},
+          [](int i) { return hills[i % 4]; });
 }
 
 void SnowNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
@@ -226,10 +237,8 @@ void SnowFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
         S::Mountain(b, {x, kY, 170.0f + 30.0f * H(seed, i)}, Between(seed, i + 1, 35.0f, 60.0f),
                     Between(seed, i + 2, 55.0f, 110.0f), C(i % 2 ? 0x8FB3D9 : 0x7FA3CC), &cap, seed + i);
     });
-    Scatter(x0, x1, 30.0f, seed + 4, [&](float x, int i) {
-        S::Hill(b, {x, kY - 4.0f, 110.0f + 15.0f * H(seed, i)}, Between(seed, i + 1, 25.0f, 40.0f),
-                Between(seed, i + 2, 10.0f, 18.0f), 12.0f, C(0xB8CCE0));
-    });
+    Hills(b, x0, x1, seed, {30.0f, 4, 4.0f, 110.0f, 15.0f, 25.0f, 40.0f, 10.0f, 18.0f, 12.0f},
+          [](int) { return 0xB8CCE0u; });
 }
 
 void LavaNear(qv::MeshBuilder& b, float x0, float x1, int seed) {

@@ -144,14 +144,9 @@ qv::Routine PreviewRace::Ride(std::string trackPath) {
         co_return;
     }
     track = trackRoot;
-    glm::vec3 startPosition(0.0f);
-    if (const StartMarker* marker = StartMarker::Find(*trackRoot)) {
-        startPosition = marker->GetStartPosition();
-        startDirection = marker->GetStartDirection();
-    } else {
-        qv::Log::Warning("Preview: track '" + qv::Log::Printable(trackPath) +
-                         "' has no StartMarker; the rider starts at the origin facing +x");
-    }
+    const StartMarker::StartPose pose = StartMarker::StartPoseOf(*trackRoot, "Preview", trackPath);
+    const glm::vec3 startPosition = pose.position;
+    startDirection = pose.direction;
     // The scene's own human racer rides when the race manager has racers; the others sit out.
     PlayerController* controller = nullptr;
     if (GameManager* manager = GameManager::Instance()) {

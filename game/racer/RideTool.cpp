@@ -113,14 +113,9 @@ bool RideTool::Begin() {
     }
     track = trackRoot;
 
-    glm::vec3 startPosition(0.0f);
-    if (const StartMarker* marker = StartMarker::Find(*trackRoot)) {
-        startPosition = marker->GetStartPosition();
-        startDirection = marker->GetStartDirection();
-    } else {
-        qv::Log::Warning("Ride: track '" + qv::Log::Printable(trackPath) +
-                         "' has no StartMarker; the racer starts at the origin facing +x");
-    }
+    const StartMarker::StartPose pose = StartMarker::StartPoseOf(*trackRoot, "Ride", trackPath);
+    const glm::vec3 startPosition = pose.position;
+    startDirection = pose.direction;
 
     qv::GameObject* racerRoot = nullptr;
     {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace quorvex {
 
@@ -34,6 +35,19 @@ glm::vec3 StartMarker::GetStartDirection() const {
 
 StartMarker* StartMarker::Find(const qv::GameObject& root) {
     return root.GetComponentInChildren<StartMarker>(true);
+}
+
+StartMarker::StartPose StartMarker::StartPoseOf(const qv::GameObject& track, std::string_view who,
+                                                std::string_view trackPath) {
+    StartPose pose;
+    if (const StartMarker* marker = Find(track)) {
+        pose.position = marker->GetStartPosition();
+        pose.direction = marker->GetStartDirection();
+    } else {
+        qv::Log::Warning(std::string(who) + ": track '" + qv::Log::Printable(std::string(trackPath)) +
+                         "' has no StartMarker; the racer starts at the origin facing +x");
+    }
+    return pose;
 }
 
 }  // namespace quorvex

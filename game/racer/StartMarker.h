@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include <glm/vec3.hpp>
 
 #include "engine/assets/FieldTable.h"
@@ -32,6 +34,16 @@ class StartMarker : public qv::Component {
 
     /// The first StartMarker on `root` or below it (inactive objects included), or null.
     static StartMarker* Find(const qv::GameObject& root);
+
+    /// Where a racer starts on a bare track template.
+    struct StartPose {
+        glm::vec3 position{0.0f};
+        glm::vec3 direction{1.0f, 0.0f, 0.0f};
+    };
+    /// The pose of the first StartMarker under `track`; without one, the origin facing +x and one
+    /// warning "<who>: track '<trackPath>' has no StartMarker; ..." (who: "Ride", "Preview").
+    static StartPose StartPoseOf(const qv::GameObject& track, std::string_view who,
+                                 std::string_view trackPath);
 };
 
 }  // namespace quorvex
