@@ -138,6 +138,10 @@ GLuint Compile(GLenum stage, std::string_view source, std::string* errors) {
 
 GlRenderDevice::GlRenderDevice(bool gles) : gles(gles) {
     description = GlText(GL_VERSION) + " on " + GlText(GL_RENDERER);
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    canReleaseCompiler = gles || major > 4 || (major == 4 && minor >= 1) || HasExtension("GL_ARB_ES2_compatibility");
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples = std::max(1, samples);
@@ -586,6 +590,7 @@ GpuId GlRenderDevice::CreateProgram(std::string_view vertexSource, std::string_v
         }
         return 0;
     }
+    compiledThisFrame = true;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -839,6 +844,13 @@ void GlRenderDevice::DrawFullScreenTriangle() {
 
 void GlRenderDevice::Finish() {
     glFinish();
+}
+
+void GlRenderDevice::EndFrame() {
+    if (compiledThisFrame && canReleaseCompiler) {
+        glReleaseShaderCompiler();
+    }
+    compiledThisFrame = false;
 }
 
 void GlRenderDevice::InvalidateState() {

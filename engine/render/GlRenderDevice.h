@@ -65,6 +65,7 @@ class GlRenderDevice final : public RenderDevice {
     void DrawFullScreenTriangle() override;
     void Finish() override;
     void InvalidateState() override;
+    void EndFrame() override;
 
   private:
     struct MeshRecord {
@@ -92,6 +93,8 @@ class GlRenderDevice final : public RenderDevice {
     int maxSamples = 1;
     float maxAnisotropy = 1.0f;
     unsigned emptyVao = 0;
+    bool canReleaseCompiler = false;  // glReleaseShaderCompiler: GL 4.1, GLES 2 and later
+    bool compiledThisFrame = false;
     unsigned instanceVbo = 0;
     std::size_t instanceBytes = 0;
     // Upload scratch: vertices packed to the device layout, indices narrowed (kept between uploads

@@ -130,6 +130,11 @@ class RenderDevice {
     virtual void Finish() = 0;
     /// Forgets cached state after foreign GL calls.
     virtual void InvalidateState() = 0;
+    /// Called by the renderer at the end of each frame. A device that compiled programs during
+    /// the frame lets the driver's shader compiler free its working memory: Mesa keeps several
+    /// megabytes of built-in function code after a compile. The next compile rebuilds it (a few
+    /// milliseconds next to the tens a new program costs anyway). Default: nothing.
+    virtual void EndFrame() {}
 
     /// Work counted since the last ResetStats.
     const DeviceStats& Stats() const { return stats; }

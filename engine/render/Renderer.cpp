@@ -194,6 +194,7 @@ void Renderer::Render(World& world, float alpha) {
     }
     lastOutput = offscreen ? offscreenTarget.get() : screen.get();
     stats.device = device->Stats();
+    device->EndFrame();
     currentWorld = nullptr;
 }
 
