@@ -164,11 +164,13 @@ int GameApp::RunGame(const LaunchOptions& options) {
     GameView::PrepareDisplay(config, options.screenshot.has_value());
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
-    // Headless runs mix nothing: a seeded run must not depend on a sound card. The clips are made
-    // under the loading bar (GameInit), a few each frame.
+    // Headless runs mix nothing: a seeded run must not depend on a sound card. The device opens
+    // after the first picture (below): looking for a sound card that is not there can take 100 ms,
+    // and the loading bar need not wait for it. Nothing in the loading scene plays a sound; the
+    // clips are made from the second frame on (GameInit), when it is known whether anything can
+    // play them.
     qv::AudioDeviceConfig audioConfig;
     audioConfig.silent = headless;
-    qv::AudioDevice::Open(audioConfig);
 
     int exitCode = 0;
     {
@@ -198,6 +200,8 @@ int GameApp::RunGame(const LaunchOptions& options) {
             last = now;
             world.RunFrame(fixedFrames ? fixedFrame : wall);
             ++frame;
+            if (frame == 1)
+                qv::AudioDevice::Open(audioConfig);
             if (paced) {
                 auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(fixedFrame));
