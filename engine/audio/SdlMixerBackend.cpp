@@ -101,7 +101,8 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     const auto& bytes = clip.WavBytes();
     if (bytes.empty()) {
         if (released.insert(clip.Id()).second)
-            Log::Warning("audio: clip '" + clip.Name() + "' has no samples left (they were freed); not played");
+            Log::Warning("audio: clip '" + clip.Name() +
+                         "' has no samples left (they were freed); not played");
         return nullptr;
     }
     const WavCodec::Format& f = clip.WavFormat();

@@ -1,6 +1,6 @@
 #pragma once
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>

@@ -141,7 +141,8 @@ GlRenderDevice::GlRenderDevice(bool gles) : gles(gles) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    canReleaseCompiler = gles || major > 4 || (major == 4 && minor >= 1) || HasExtension("GL_ARB_ES2_compatibility");
+    canReleaseCompiler =
+        gles || major > 4 || (major == 4 && minor >= 1) || HasExtension("GL_ARB_ES2_compatibility");
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples = std::max(1, samples);

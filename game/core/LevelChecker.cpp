@@ -172,9 +172,10 @@ void LevelChecker::LoadCheck(const std::string& path, LevelResult& result, bool 
             const qv::NavLevelGeometry solids = LevelNavGeometry::Gather(*root, 0.0f, 0.0f);
             constexpr float kViewMargin = 80.0f;
             const float bgFirst = BackgroundArt::FirstX,
-                        bgLast = BackgroundArt::FirstX + BackgroundArt::ChunkWidth * BackgroundArt::ChunkCount;
-            if (!solids.solids.empty() && (solids.boundsMin.x < bgFirst + kViewMargin ||
-                                          solids.boundsMax.x > bgLast - kViewMargin))
+                        bgLast =
+                            BackgroundArt::FirstX + BackgroundArt::ChunkWidth * BackgroundArt::ChunkCount;
+            if (!solids.solids.empty() &&
+                (solids.boundsMin.x < bgFirst + kViewMargin || solids.boundsMax.x > bgLast - kViewMargin))
                 result.faults.push_back("the level spans x " + Num(solids.boundsMin.x) + " to " +
                                         Num(solids.boundsMax.x) + "; the backgrounds cover " +
                                         Num(bgFirst + kViewMargin) + " to " + Num(bgLast - kViewMargin));

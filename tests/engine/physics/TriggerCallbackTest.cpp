@@ -260,7 +260,8 @@ TEST(CollisionCallbacks, MorePairsThanTheContactPoolsHoldAllReport) {
     int resting = 0;
     for (int i = 0; i < kBalls; ++i) {
         const float startY = 2.0f * static_cast<float>(i / 30);
-        resting += recorders[static_cast<std::size_t>(i)]->GetTransform().Position().y > startY - 0.2f ? 1 : 0;
+        resting +=
+            recorders[static_cast<std::size_t>(i)]->GetTransform().Position().y > startY - 0.2f ? 1 : 0;
     }
     EXPECT_EQ(resting, kBalls) << "every ball is held up by its block";
 }
