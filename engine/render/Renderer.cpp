@@ -324,10 +324,9 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
         b.items.push_back(i);
     }
     instanceScratch.clear();
-    for (GpuId mesh : meshOrder) {
-        Batch& b = byMesh[mesh];
-        if (instancedProg) {
-            b.instanced = true;
+    if (instancedProg) {
+        for (GpuId mesh : meshOrder) {
+            Batch& b = byMesh[mesh];
             b.firstInstance = static_cast<int>(instanceScratch.size());
             for (int i : b.items) {
                 instanceScratch.push_back(MakeInstance(items[static_cast<std::size_t>(i)].world));
@@ -335,16 +334,17 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
         }
     }
     device->SetInstances(instanceScratch.data(), instanceScratch.size());
+    device->UseProgram(instancedProg ? instancedProg->id : prog->id);
+    if (instancedProg) {
+        device->SetUniform(instancedProg->Loc(ShaderBuiltin::ViewProj), frame.shadow.viewProjection);
+    }
     for (GpuId mesh : meshOrder) {
         const Batch& b = byMesh[mesh];
         const DrawItem& first = items[static_cast<std::size_t>(b.items.front())];
-        if (b.instanced) {
-            device->UseProgram(instancedProg->id);
-            device->SetUniform(instancedProg->Loc(ShaderBuiltin::ViewProj), frame.shadow.viewProjection);
+        if (instancedProg) {
             device->DrawMeshInstanced(mesh, 0, first.indexCount, b.firstInstance,
                                       static_cast<int>(b.items.size()));
         } else {
-            device->UseProgram(prog->id);
             for (int i : b.items) {
                 const DrawItem& item = items[static_cast<std::size_t>(i)];
                 device->SetUniform(prog->Loc(ShaderBuiltin::MVP), frame.shadow.viewProjection * item.world);
@@ -464,11 +464,11 @@ void Renderer::BuildOpaqueBatches(CameraFrame& frame, const std::vector<int>& op
 
 void Renderer::UploadInstances(CameraFrame& frame) {
     instanceScratch.clear();
+    // Even a lone object is drawn as an instance of one when its shader can instance: each shader
+    // then needs one program instead of two, and each program costs a software renderer about a
+    // megabyte. DrawItems keeps a plain draw for shaders without an instanced variant.
     for (Batch& b : frame.opaque) {
-        b.instanced = b.items.size() >= kMinInstances;
-        if (!b.instanced) {
-            continue;
-        }
+        b.instanced = true;
         b.firstInstance = static_cast<int>(instanceScratch.size());
         for (int i : b.items) {
             instanceScratch.push_back(MakeInstance(items[static_cast<std::size_t>(i)].world));

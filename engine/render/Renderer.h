@@ -101,10 +101,6 @@ class Renderer {
         int firstInstance = 0;
         float depth = 0.0f;
     };
-    // Even a lone object is drawn as an instance of one when its shader can instance: each shader
-    // then needs one program instead of two, and each program costs a software renderer about a
-    // megabyte. A plain draw is kept for shaders without an instanced variant.
-    static constexpr std::size_t kMinInstances = 1;
 
     void Gather(World& world, float alpha);
     void RenderCamera(Camera& camera);
