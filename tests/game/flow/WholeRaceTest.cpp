@@ -53,6 +53,19 @@ class WholeRaceTest : public FlowFixture {
         EXPECT_TRUE(RunUntil([&] { return play->Done(); }, (giveUpSeconds + 120.0) * races));
         return out.str();
     }
+
+    /// A fresh profile at season 2, stage 1, whose human rides slower than the opponents (behind at
+    /// every lap) while the returned token lives; `videoReady` says whether a retry video is offered.
+    qv::EventToken LoseFromSeason2Stage1(bool videoReady) {
+        qv::EventToken slow =
+            GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
+        qv::KeyValueStore::Main().Close();
+        PlayerPrefsManager::ResetCachesForTests();
+        SeasonManager::SetCurrentSeason(2);
+        SeasonManager::SetCurrentStage(1);
+        bridge->videoReady = videoReady;
+        return slow;
+    }
 };
 
 TEST_F(WholeRaceTest, RacesOnALoopAdvanceTheProgressAndRepeatForTheSameSeed) {
@@ -82,14 +95,7 @@ TEST_F(WholeRaceTest, RacesOnALoopAdvanceTheProgressAndRepeatForTheSameSeed) {
 }
 
 TEST_F(WholeRaceTest, ALossOnALaterStageWithoutAVideoLeavesToTheMenuOneStageBack) {
-    // The human rides slower than the opponents, so it is behind at every lap.
-    qv::EventToken slow =
-        GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
-    qv::KeyValueStore::Main().Close();
-    PlayerPrefsManager::ResetCachesForTests();
-    SeasonManager::SetCurrentSeason(2);
-    SeasonManager::SetCurrentStage(1);
-    bridge->videoReady = false;
+    qv::EventToken slow = LoseFromSeason2Stage1(false);
     const std::vector<std::string> lines = Lines(Play(2, 3, "Prefabs/Tracks/test_loop", false));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("\"season\": 2, \"stage\": 1"), std::string::npos) << lines[0];
@@ -105,13 +111,7 @@ TEST_F(WholeRaceTest, ALossOnALaterStageWithoutAVideoLeavesToTheMenuOneStageBack
 }
 
 TEST_F(WholeRaceTest, ALossOnALaterStageIsRetriedThroughTheRewardedVideo) {
-    qv::EventToken slow =
-        GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
-    qv::KeyValueStore::Main().Close();
-    PlayerPrefsManager::ResetCachesForTests();
-    SeasonManager::SetCurrentSeason(2);
-    SeasonManager::SetCurrentStage(1);
-    bridge->videoReady = true;
+    qv::EventToken slow = LoseFromSeason2Stage1(true);
     std::ostringstream out;
     AutoPlay::Options options;
     options.autoplay = true;
