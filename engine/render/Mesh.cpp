@@ -87,6 +87,7 @@ GpuId Mesh::Upload(RenderDevice& device) {
         if (uploadedRevision != revision && !released) {
             device.UpdateMesh(gpu, vertices.data(), vertices.size(), indices.data(), indices.size());
             uploadedRevision = revision;
+            ReleaseIfAsked();
         }
         return gpu;
     }
@@ -102,12 +103,19 @@ GpuId Mesh::Upload(RenderDevice& device) {
     gpu = device.CreateMesh(vertices.data(), vertices.size(), indices.data(), indices.size(), dynamic);
     gpuGeneration = device.Generation();
     uploadedRevision = revision;
-    if (gpu != 0 && !dynamic && g_releaseAfterUpload) {
+    if (gpu != 0) {
+        ReleaseIfAsked();
+    }
+    return gpu;
+}
+
+void Mesh::ReleaseIfAsked() {
+    // After every upload, not only the first: new geometry given to an uploaded mesh goes too.
+    if (!dynamic && g_releaseAfterUpload) {
         std::vector<MeshVertex>().swap(vertices);
         std::vector<std::uint32_t>().swap(indices);
         released = true;
     }
-    return gpu;
 }
 
 }  // namespace qv

@@ -59,7 +59,7 @@ class Mesh {
     GpuId Upload(RenderDevice& device);
 
     /// Process-wide: when on, a static (non-dynamic) mesh frees its vertices and indices right
-    /// after its first upload. Meant for the game's one long-lived device; off by default because
+    /// after each upload. Meant for the game's one long-lived device; off by default because
     /// tests and tools make several devices in one run, and a released mesh cannot be uploaded to
     /// a second device. Dynamic meshes always keep their copy (they are rewritten every frame).
     /// Main thread only; meshes already released stay released when it is switched off.
@@ -68,6 +68,9 @@ class Mesh {
     static bool ReleasesAfterUpload();
 
   private:
+    /// Frees the CPU copy of a static mesh just uploaded, when SetReleaseAfterUpload is on.
+    void ReleaseIfAsked();
+
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -153,6 +153,13 @@ TEST(MeshTest, ReleasedAfterUploadKeepsCountsAndBoundsAndRefusesALaterDevice) {
     scenery->SetGeometry(v, {0, 1, 2});
     EXPECT_NE(scenery->Upload(later), 0u);
     EXPECT_EQ(scenery->TriangleCount(), 1);
+    EXPECT_FALSE(scenery->HasCpuGeometry()) << "released again once on the new device";
+    // New geometry for an uploaded mesh updates the device copy and is released in turn.
+    scenery->SetGeometry(v, {0, 1, 2, 0, 2, 1});
+    EXPECT_TRUE(scenery->HasCpuGeometry());
+    EXPECT_NE(scenery->Upload(later), 0u);
+    EXPECT_FALSE(scenery->HasCpuGeometry());
+    EXPECT_EQ(scenery->TriangleCount(), 2);
 }
 
 TEST(MeshLibraryTest, PrimitivesAreThereAndUnknownNamesWarnOnce) {
