@@ -323,6 +323,38 @@ TEST(ObstacleRideTest, SwingRotatorTurnsBetweenItsEnds) {
     EXPECT_EQ(Problems(rig.h), "");
 }
 
+// A rotator turned about its vertical axis (a swing facing -x) keeps that turn while it swings
+// and at its turning points: only the z angle moves.
+TEST(ObstacleRideTest, SwingRotatorKeepsItsTurnAboutTheVertical) {
+    ObstacleRig rig;
+    rig.h.AddFlatGround();
+    auto& swing = rig.Piece<Swing>("Prefabs/Pieces/Swing", {30, 13, 0});
+    SwingRotate& rotator = *swing.rotator;
+    rotator.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    rig.Racer({0, 0, 0});
+    rig.h.StartRace();
+    swing.StartSwing();
+    float lowest = 0, highest = 0;
+    int turns = 0;
+    int lastDirection = rotator.startDirection;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        rig.h.Step(1);
+        const glm::vec3 angles = rotator.GetTransform().LocalEulerAngles();
+        ASSERT_NEAR(angles.y, 180.0f, 1e-2f) << "frame " << frame;
+        ASSERT_NEAR(SwingRotate::NormalizeAngle(angles.x), 0.0f, 1e-2f) << "frame " << frame;
+        lowest = std::min(lowest, rotator.CurrentAngle());
+        highest = std::max(highest, rotator.CurrentAngle());
+        if (rotator.startDirection != lastDirection) {
+            ++turns;
+            lastDirection = rotator.startDirection;
+        }
+    }
+    EXPECT_GE(turns, 4);
+    EXPECT_GT(highest, 14.5f);
+    EXPECT_LT(lowest, -14.5f);
+    EXPECT_EQ(Problems(rig.h), "");
+}
+
 // A racer falling onto a zipline rides it to the end at moveSpeed x its factor, hops off there and
 // may catch another zipline at once; the factor and the sparks come and go with the ride.
 TEST(ObstacleRideTest, ZiplineRiddenToTheEndThenTheNextOneCaught) {
