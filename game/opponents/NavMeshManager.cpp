@@ -140,6 +140,7 @@ qv::Routine NavMeshManager::SetRanks() {
     for (std::size_t i = 0; i < ranks.size(); ++i)
         if (PlayerController* racer = ranks[i].playerMotor.Get())
             racer->UpdateRank(int(i) + 1);
+    ++publishedPasses;
     lastUpdateFinished = true;
     passRoutine = 0;
 }
