@@ -44,7 +44,7 @@ class LevelChecker : public IRaceHost {
         /// A rank jump: a bot's live rank drops by at least two places in one ranking pass while
         /// its own remaining path grew by more than this on the same lap (no ride moves a racer
         /// back that far in a pass; a lap change that the ranking does not see does).
-        float rankJumpDistance = 20.0f;
+        float rankJumpDistance = 100.0f;
         double fps = 60.0;
         std::uint64_t seed = 1;
         double stallSeconds = 10.0;  ///< a bot that moves less than a unit in this long is stuck

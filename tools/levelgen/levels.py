@@ -114,7 +114,7 @@ def L05(b):
 def L06(b):
     # pole (down from the tower), slow zones
     M.run(b, 10)
-    M.slow_shortcut(b)
+    M.slow_shortcut(b, approach=8.0)
     M.force_area(b)
     M.jump(b)
     M.ladder_choice(b)
@@ -122,7 +122,7 @@ def L06(b):
     M.run(b, 6)
     M.jump(b, key=True)
     M.descend_pole(b)
-    M.slow_shortcut(b)
+    M.slow_shortcut(b, approach=8.0)
     M.force_area(b)
     M.double_jump(b)
     M.trampoline(b)
@@ -250,10 +250,10 @@ def L12(b):
 
 def L13(b):
     M.run(b, 10)
-    M.slow_shortcut(b)
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)))
     M.run(b, 4)
     M.descend_pole(b)
+    M.slow_shortcut(b)
     M.rope(b)
     M.run(b, 16)
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b, h=1.0), M.jump(b)), shortcut=True)
@@ -269,7 +269,7 @@ def L13(b):
 
 def L14(b):
     M.run(b, 10)
-    M.slow_shortcut(b)
+    M.slow_shortcut(b, approach=8.0)
     M.swing(b)
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)))
     M.run(b, 4)
@@ -278,7 +278,7 @@ def L14(b):
     M.run(b, 4)
     M.jump(b, key=True)
     M.descend_pole(b, pole="PoleGlidingNew")
-    M.slow_shortcut(b)
+    M.slow_shortcut(b, approach=8.0)
     M.ladder_choice(b)
     M.jump(b)
 

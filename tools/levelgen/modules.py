@@ -137,6 +137,9 @@ def swing(b, approach=10.0):
     b.tap(p - 7.1, note="swing catch", state="OnGround")
     b.taps[-1]["verify"] = {"state": ["OnSwing"], "within": 1.5}
     b.tap(state="OnSwing", delay=0.55, note="swing release")
+    # the swing keeps swinging once touched, so on the second lap it is caught at another phase:
+    # the let-go must still carry the racer over the wall
+    b.taps[-1]["verify"] = {"state": ["OnGround"], "within": 3.0, "xmin": b.wx(p + 6)}
     # let go at the front of the arc: a plain hint above a jump's reach, entered again on every
     # forward swing (an isSwing volume arms only once per 10 s, so a bot that fell off and came
     # round again within that would hang for ever)
@@ -261,8 +264,12 @@ def tower(b, floors=2, width=60.0, inner=None, shortcut=False):
               overrides={"/BoxCollider": {"center": [0, 4.0, 0], "size": [3.2, 8.0, 4.0]}})
         b.add("OpponentHint", "Hint wall retry", (hx, y), components=[{"type": "TriggerInfo", "fields": {"isClimbingUp": True}}],
               overrides={"/BoxCollider": {"center": [0, 1.5, 0], "size": [3.2, 3.0, 4.0]}})
+        # the trampoline's throw up the wall is sensitive to the smallest difference in the ride up
+        # to it: make sure the wall jump lands on the next floor, or try the tap a little earlier or
+        # later
         b.taps.append({"delay": 0.0, "note": f"tower wall jump {k}", "state": CLIMB,
-                       "ymin": y + FLOOR + 0.5, "ymax": y + FLOOR + 20, "x": round(wall - d * 3, 3), "dir": d})
+                       "ymin": y + FLOOR + 0.5, "ymax": y + FLOOR + 20, "x": round(wall - d * 3, 3), "dir": d,
+                       "verify": {"state": ["OnGround"], "within": 3.0, "ymin": y + FLOOR - 0.2}})
         # floor k + 1, ridden the other way, with its obstacles
         ny = y + FLOOR
         if k + 1 < floors:
