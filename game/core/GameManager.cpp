@@ -199,7 +199,16 @@ void GameManager::StartTutorial() {
     StartSearchingEvent.Invoke();
 }
 
-void GameManager::StartGame() {
+bool GameManager::StartGame() {
+    // A race without a level is riders falling for ever: refuse it before anything changes.
+    const std::string path = LevelPathForRace();
+    if (path.empty() || !qv::TemplateLoader::Load(path)) {
+        qv::Log::Error(
+            "No level to race on" +
+            (path.empty() ? std::string() : " ('" + qv::Log::Printable(path) + "' does not load)") +
+            ": the race is not started");
+        return false;
+    }
     finishedPlayers.clear();
     CreateLevel();
     FlurryManager::OnRaceStart(curGameMode);
@@ -216,6 +225,7 @@ void GameManager::StartGame() {
     if (countdownRoutine)
         StopRoutine(countdownRoutine);
     countdownRoutine = StartRoutine(CountdownToStart());
+    return true;
 }
 
 void GameManager::TutorialTapStart() {
