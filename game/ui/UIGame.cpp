@@ -46,7 +46,7 @@ void UIGame::ShowUI() {
     SetActive(KeyObj, false);
     GameManager* gm = GameManager::Instance();
     const bool bonus = gm && gm->IsInBonusMode();
-    const int laps = gm ? gm->lapCount : 1;
+    const int laps = gm ? gm->LapCount() : 1;
     if (bonus) {
         SetActive(RankObj, false);
         SetActive(DiamondObj, true);
@@ -77,7 +77,7 @@ void UIGame::InitRankItem() {
     _players.clear();
     for (PlayerController* p : gm->GetActivePlayers())
         _players.emplace_back(p);
-    const int n = gm->activePlayerCount;
+    const int n = gm->ActivePlayerCount();
     while (int(RankItemList.size()) < n) {
         qv::GameObject* parent = ItemGrid ? ItemGrid.Get() : &GetGameObject();
         qv::GameObject* clone =
@@ -161,7 +161,7 @@ void UIGame::ChangeTimeCountDown(int time) {
     }
 }
 
-void UIGame::HideTimeCountDowm() {
+void UIGame::HideTimeCountDown() {
     SetActive(TimeCountDownObject, false);
     ReadyShown = GoShown = false;
 }

@@ -81,7 +81,7 @@ class UIGame : public qv::Component, public IUIGame, public IRaceHud {
     /// Countdown: 1..3 the ready label, 0 "GO", other values only show the countdown.
     void ChangeTimeCountDown(int time) override;
     /// Hides the countdown.
-    void HideTimeCountDowm() override;
+    void HideTimeCountDown() override;
     /// Opens the key panel with `keyNum` keys.
     void ShowGetKey(int keyNum) override;
     /// The flying key arrived: its slot lights up; the panel closes 1 s later.

@@ -3,6 +3,7 @@
 #include "engine/app/Input.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/core/AfterRaceScreen.h"
 #include "game/core/GameManager.h"
 #include "game/core/SeasonManager.h"
 #include "game/core/TutorialsManager.h"
@@ -228,12 +229,15 @@ void UIManager::OnGameFinished(GameDefine::GameMode gameMode, int rank) {
     GameManager* gm = GameManager::Instance();
     if (!gm)
         return;
+    // The race manager's after-race step decides what follows (and sends the race-end analytics,
+    // and moves the season when the result screen is next); the screens only open it.
+    const AfterRaceScreen next = gm->OnRaceFinished(gameMode, rank);
     UIMenu* menu = uimenu.Get();
-    if (gm->curGameMode == GameDefine::GameMode::tutorial) {
-        if (menu)
-            menu->ShowLevelProgress = false;
-        if (UIGame* hud = uigame.Get())
-            hud->CloseUI();
+    if (menu)
+        menu->ShowLevelProgress = next != AfterRaceScreen::Menu;
+    if (UIGame* hud = uigame.Get())
+        hud->CloseUI();
+    if (next == AfterRaceScreen::Menu) {
         if (UITutorial* t = uiTutorial.Get())
             t->CloseUI();
         if (TutorialsManager* tutorial = TutorialsManager::Instance())
@@ -241,49 +245,45 @@ void UIManager::OnGameFinished(GameDefine::GameMode gameMode, int rank) {
         ShowMenu();
         return;
     }
-    if (menu)
-        menu->ShowLevelProgress = true;
-    if (gm->IsInBonusMode()) {
-        if (SeasonManager* seasons = SeasonManager::Instance())
-            seasons->OnGameFinished(curMode, curRank);
-        if (UIGame* hud = uigame.Get())
-            hud->CloseUI();
-        if (UIBonusResult* bonus = uibonusresult.Get())
-            bonus->ShowUI();
-        return;
-    }
-    if (UIGame* hud = uigame.Get())
-        hud->CloseUI();
-    FlurryManager::OnRaceEnd(gameMode, gm->IsInBonusMode(), rank, gm->currentAILevel);
-    if (rank == 1 && curMode == GameDefine::GameMode::battleRoyale && OpenDueReward(0))
-        return;
-    ShowResult();
+    OpenAfterRace(next);
 }
 
-bool UIManager::OpenDueReward(int after) {
+void UIManager::OpenAfterRace(AfterRaceScreen screen) {
     GameManager* gm = GameManager::Instance();
-    if (!gm)
-        return false;
-    // Each check is made in the chain's order and only when the screens before it are not due:
-    // the chest-room and level-reward checks re-aim stored targets as they are asked. The reward
-    // screens themselves are not in the game yet, so a due one is noted and the chain goes on.
-    if (after < 1 && gm->CheckShowBoxReward())
-        qv::Log::Plain("UIManager: the gift box is due (its screen is not in the game yet)");
-    if (after < 2 && gm->CheckShowChestRoom())
-        qv::Log::Plain("UIManager: the chest room is due (its screen is not in the game yet)");
-    if (after < 3 && gm->CheckShowRewardProgress())
-        qv::Log::Plain("UIManager: the level reward is due (its screen is not in the game yet)");
-    return false;
+    // The reward screens come with the rewards; until they are in the game a due one is passed
+    // over as if it had been closed, so the chain (and the stored decisions) goes on in its order.
+    while (gm && (screen == AfterRaceScreen::GiftBox || screen == AfterRaceScreen::ChestRoom ||
+                  screen == AfterRaceScreen::LevelReward)) {
+        qv::Log::Plain("UIManager: reward screen " + std::to_string(int(screen)) +
+                       " is due; it is not in the game yet, the chain goes on");
+        screen = gm->OnRewardScreenClosed(screen);
+    }
+    switch (screen) {
+        case AfterRaceScreen::BonusResult:
+            if (UIBonusResult* bonus = uibonusresult.Get())
+                bonus->ShowUI();
+            break;
+        case AfterRaceScreen::Result:
+            if (UIResult* result = uiresult.Get())
+                result->ShowUI(curMode, curRank);
+            break;
+        case AfterRaceScreen::Menu:
+            ShowMenu();
+            break;
+        default:
+            break;
+    }
 }
 
 void UIManager::CheckShowNext(int curNum) {
-    if (curNum < 1 || curNum > 3) {
+    static constexpr AfterRaceScreen closed[] = {AfterRaceScreen::GiftBox, AfterRaceScreen::ChestRoom,
+                                                 AfterRaceScreen::LevelReward};
+    GameManager* gm = GameManager::Instance();
+    if (curNum < 1 || curNum > 3 || !gm) {
         qv::Log::Warning("UIManager::CheckShowNext: no reward screen " + std::to_string(curNum));
-        ShowResult();
         return;
     }
-    if (!OpenDueReward(curNum))
-        ShowResult();
+    OpenAfterRace(gm->OnRewardScreenClosed(closed[curNum - 1]));
 }
 
 void UIManager::ShowResult() {

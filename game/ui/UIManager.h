@@ -4,6 +4,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/core/AfterRaceScreen.h"
 #include "game/core/GameDefine.h"
 #include "game/core/SceneSingleton.h"
 #include "game/ui/IUIManager.h"
@@ -105,10 +106,11 @@ class UIManager : public SceneSingleton<UIManager>, private IUIManager {
     void OnGameFinished(GameDefine::GameMode gameMode, int rank);
     /// GameStartedEvent: nothing.
     void OnGameStarted(Level* level) { (void)level; }
-    /// Applies the race to the season and opens the result screen for curMode and curRank.
+    /// Applies curMode and curRank to the season and opens the result screen (the after-race step
+    /// does the same on its own; this is for a screen that opens the result by itself).
     void ShowResult();
     /// A reward screen closed (1 gift box, 2 chest room, 3 level reward): the next due one, else
-    /// the result screen. The reward screens come later; until then every step ends in ShowResult.
+    /// the result screen (the race manager's after-race step decides).
     void CheckShowNext(int curNum);
     /// Overwrites curRank (the result screen's pass button sets 1).
     void SetRank(int rank) { curRank = rank; }
@@ -128,8 +130,8 @@ class UIManager : public SceneSingleton<UIManager>, private IUIManager {
     void CloseAllScreens();
     void RemoveInterfaces();
     void DoBackAction(BackAction action);
-    /// The first due of the reward screens after a won elimination race; false when none is due.
-    bool OpenDueReward(int after);
+    /// Opens what the after-race step answered (a reward screen not in the game yet is passed over).
+    void OpenAfterRace(AfterRaceScreen screen);
 
     bool passive = false;
     bool installed = false;

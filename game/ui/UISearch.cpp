@@ -63,7 +63,7 @@ void UISearch::SetSearchingPlayerCount() {
     GameManager* gm = GameManager::Instance();
     if (!gm)
         return;
-    activePlayerCount = gm->activePlayerCount;
+    activePlayerCount = gm->ActivePlayerCount();
     GameSettingManager* settings = GameSettingManager::Instance();
     const bool testAI = settings && settings->TestAI;
     for (std::size_t i = 0; i < gm->players.size(); ++i) {

@@ -73,7 +73,7 @@ class ScreenFixture : public ::testing::Test {
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(ui, nullptr);
         ASSERT_FALSE(ui->IsPassive());
-        gm->LevelPathOverride = track;
+        gm->levelPathOverride = track;
         Frames(1);
     }
     void Frames(int n) {
