@@ -11,23 +11,14 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/ui/IUIBlack.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvex {
 
 namespace {
-void SetActive(const qv::Ref<qv::GameObject>& object, bool value) {
-    if (qv::GameObject* o = object.Get())
-        o->SetActive(value);
-}
-void ButtonSound(int type) {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayButtonSound(type);
-}
-bool VideoReady() {
-    Platform* platform = Platform::Instance();
-    return platform && platform->IsVideoAdsReady();
-}
+constexpr auto* ButtonSound = &Tools::ButtonSound;
+constexpr auto* SetActive = &Tools::SetActive;
 }  // namespace
 
 void UIBonusResult::DescribeFields(qv::FieldTableBuilder<UIBonusResult>& b) {
@@ -39,6 +30,9 @@ void UIBonusResult::DescribeFields(qv::FieldTableBuilder<UIBonusResult>& b) {
 }
 
 void UIBonusResult::Awake() {
+    video.position = VideoPosition;
+    video.active = CanVideoBtn;
+    video.greyed = NoVideoBtn;
     videoToken = Platform::OnVideoAdsStateChange.Subscribe([this](bool ready) { UpdateVideoBtn(ready); });
 }
 
@@ -51,9 +45,9 @@ void UIBonusResult::ShowUI() {
     GetGameObject().SetActive(true);
     if (CameraController* camera = CameraController::Instance())
         camera->StopWinCam();
-    if (VideoReady() && PlayerPrefsManager::GetBonusShowVideoPlayAgain() == 1) {
+    if (Tools::VideoReady() && PlayerPrefsManager::GetBonusShowVideoPlayAgain() == 1) {
         SetActive(PlayAgainVideoButtons, true);
-        isVideoShow = false;
+        video.NewShowing();
         UpdateVideoBtn(true);
         PlayerPrefsManager::SetBonusShowVideoPlayAgain(0);
         SetActive(NextBtn, false);
@@ -113,17 +107,11 @@ void UIBonusResult::GoBack() {
 }
 
 void UIBonusResult::OnClickPlayAgainBtn() {
-    if (!VideoReady())
-        return;
-    ButtonSound(1);
     qv::Ref<UIBonusResult> self(this);
-    Platform::OnVideoAdsFinished = [self](bool completed) {
+    video.Press([self](bool completed) {
         if (UIBonusResult* screen = self.Get())
             screen->VideoFinish(completed);
-    };
-    if (GameManager* gm = GameManager::Instance())
-        gm->ShowRewardVideo();
-    FlurryManager::VideoBtnClick(VideoPosition);
+    });
 }
 
 void UIBonusResult::OnClickNoVideoBtn() {
@@ -135,12 +123,7 @@ void UIBonusResult::UpdateVideoBtn(bool IsTrue) {
     if (!GetGameObject().ActiveInHierarchy() || !PlayAgainVideoButtons ||
         !PlayAgainVideoButtons->ActiveInHierarchy())
         return;
-    SetActive(CanVideoBtn, IsTrue);
-    SetActive(NoVideoBtn, !IsTrue);
-    if (IsTrue && !isVideoShow) {
-        FlurryManager::VideoBtnShow(VideoPosition);
-        isVideoShow = true;
-    }
+    video.Update(IsTrue);
 }
 
 void UIBonusResult::VideoFinish(bool istrue) {
@@ -152,10 +135,7 @@ void UIBonusResult::VideoFinish(bool istrue) {
             gm->RestartBonusLevel();
         FlurryManager::VideoBtnFinish(VideoPosition);
     }
-    if (gm)
-        gm->RewardedVideoDisplayed(istrue);
-    if (Platform::OnVideoAdsStateChange.HasSubscribers())
-        Platform::OnVideoAdsStateChange.Invoke(VideoReady());
+    VideoButton::Finish(istrue);
 }
 
 }  // namespace quorvex

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/ui/VideoButton.h"
 
 namespace quorvex {
 
@@ -22,8 +23,8 @@ class UIBonusResult : public qv::Component {
     std::string CollectLabel;
     /// The play-again group with its active and greyed video buttons; the next-race button.
     qv::Ref<qv::GameObject> PlayAgainVideoButtons, CanVideoBtn, NoVideoBtn, NextBtn;
-    /// VideoBtnShow already sent for this showing.
-    bool isVideoShow = false;
+    /// The play-again video button (CanVideoBtn and its greyed twin NoVideoBtn).
+    VideoButton video;
     /// Refusal wiggles played on the greyed video button.
     int wiggles = 0;
 

@@ -8,16 +8,14 @@
 #include "engine/core/Routine.h"
 #include "game/core/GameManager.h"
 #include "game/racer/PlayerController.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIRankItem.h"
 
 namespace quorvex {
 
 namespace {
-void SetActive(const qv::Ref<qv::GameObject>& object, bool value) {
-    if (qv::GameObject* o = object.Get())
-        o->SetActive(value);
-}
+constexpr auto* SetActive = &Tools::SetActive;
 }  // namespace
 
 void UIGame::DescribeFields(qv::FieldTableBuilder<UIGame>& b) {

@@ -14,6 +14,7 @@
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIBanner.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISetting.h"
@@ -22,10 +23,7 @@ namespace quorvex {
 
 namespace {
 
-void ButtonSound(int type) {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayButtonSound(type);
-}
+constexpr auto* ButtonSound = &Tools::ButtonSound;
 
 // The price of the next item of a kind: the price table's entry for how many are owned, its last
 // entry past the end. True when something is left to buy and the coins cover it.

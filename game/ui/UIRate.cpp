@@ -5,16 +5,14 @@
 #include "game/data/PlayerPrefsManager.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 
 namespace quorvex {
 
 namespace {
-void ButtonSound(int type) {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayButtonSound(type);
-}
+constexpr auto* ButtonSound = &Tools::ButtonSound;
 }  // namespace
 
 void UIRate::DescribeFields(qv::FieldTableBuilder<UIRate>& b) {

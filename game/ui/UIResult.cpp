@@ -10,6 +10,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/racer/PlayerController.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIRankItem.h"
 #include "game/ui/UIRate.h"
@@ -17,21 +18,6 @@
 namespace quorvex {
 
 namespace {
-void SetActive(const qv::Ref<qv::GameObject>& object, bool value) {
-    if (qv::GameObject* o = object.Get())
-        o->SetActive(value);
-}
-bool IsActive(const qv::Ref<qv::GameObject>& object) {
-    return object && object->ActiveInHierarchy();
-}
-void ButtonSound(int type) {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayButtonSound(type);
-}
-bool VideoReady() {
-    Platform* platform = Platform::Instance();
-    return platform && platform->IsVideoAdsReady();
-}
 GameFinishState FinishState() {
     SeasonManager* seasons = SeasonManager::Instance();
     return seasons ? seasons->GameFinishState : GameFinishState::Failed;
@@ -40,6 +26,8 @@ void Choose(UserActionOnFinish action) {
     if (GameManager* gm = GameManager::Instance())
         gm->SetUserActionOnFinish(action);
 }
+constexpr auto* ButtonSound = &Tools::ButtonSound;
+constexpr auto* SetActive = &Tools::SetActive;
 }  // namespace
 
 void UIResult::DescribeFields(qv::FieldTableBuilder<UIResult>& b) {
@@ -56,6 +44,9 @@ void UIResult::DescribeFields(qv::FieldTableBuilder<UIResult>& b) {
 }
 
 void UIResult::Awake() {
+    video.position = VideoPosition;
+    video.active = CanVideoBtn;
+    video.greyed = NoVideoBtn;
     videoToken = Platform::OnVideoAdsStateChange.Subscribe([this](bool ready) { UpdateVideoBtn(ready); });
 }
 
@@ -92,10 +83,10 @@ void UIResult::ShowUI(GameDefine::GameMode gameMode, int rank) {
         SetActive(PassLevelObj, true);
         if (offer.videoTryAgain) {
             SetActive(tryAgainVideoButtons, true);
-            isVideoShow = false;
+            video.NewShowing();
         }
         SetActive(tryAgainWithoutVideoButton, offer.freeTryAgain);
-        UpdateVideoBtn(VideoReady());
+        UpdateVideoBtn(Tools::VideoReady());
         exitRoutine = StartRoutine(ShowExitLater());
     }
 }
@@ -136,14 +127,8 @@ void UIResult::UpdateRankList() {
 void UIResult::UpdateVideoBtn(bool IsTrue) {
     if (!GetGameObject().ActiveInHierarchy())
         return;
-    if (IsActive(tryAgainVideoButtons)) {
-        SetActive(CanVideoBtn, IsTrue);
-        SetActive(NoVideoBtn, !IsTrue);
-        if (IsTrue && !isVideoShow) {
-            FlurryManager::VideoBtnShow(VideoPosition);
-            isVideoShow = true;
-        }
-    }
+    if (Tools::IsShown(tryAgainVideoButtons))
+        video.Update(IsTrue);
     PassLevelSp = ResultRules::PassLooksActive(PlayerPrefsManager::GetCoin(), PassDiamond, IsTrue, VideoTimes)
                       ? GameDefine::BtnRed
                       : GameDefine::BtnNo;
@@ -151,7 +136,7 @@ void UIResult::UpdateVideoBtn(bool IsTrue) {
 
 void UIResult::UpdatePassBtn() {
     VideoTimes = ResultRules::ReadVideoTimes();
-    UpdateVideoBtn(VideoReady());
+    UpdateVideoBtn(Tools::VideoReady());
 }
 
 void UIResult::OnClickNextMatchBtn() {
@@ -170,17 +155,11 @@ void UIResult::OnClickTryAgainBtn() {
 }
 
 void UIResult::OnClickTryAgainVideoBtn() {
-    if (!VideoReady())
-        return;
-    ButtonSound(1);
     qv::Ref<UIResult> self(this);
-    Platform::OnVideoAdsFinished = [self](bool completed) {
+    video.Press([self](bool completed) {
         if (UIResult* screen = self.Get())
             screen->VideoFinish(completed);
-    };
-    if (GameManager* gm = GameManager::Instance())
-        gm->ShowRewardVideo();
-    FlurryManager::VideoBtnClick(VideoPosition);
+    });
 }
 
 void UIResult::OnClickNoVideoBtn() {
@@ -193,15 +172,12 @@ void UIResult::VideoFinish(bool istrue) {
         Choose(UserActionOnFinish::TryAgain);
         FlurryManager::VideoBtnFinish(VideoPosition);
     }
-    if (GameManager* gm = GameManager::Instance())
-        gm->RewardedVideoDisplayed(istrue);
-    if (Platform::OnVideoAdsStateChange.HasSubscribers())
-        Platform::OnVideoAdsStateChange.Invoke(VideoReady());
+    VideoButton::Finish(istrue);
 }
 
 void UIResult::OnClickPassBtn() {
     const int coins = PlayerPrefsManager::GetCoin();
-    switch (ResultRules::OnPass(coins, PassDiamond, VideoReady(), VideoTimes)) {
+    switch (ResultRules::OnPass(coins, PassDiamond, Tools::VideoReady(), VideoTimes)) {
         case ResultRules::PassPress::OpenVideoCoin:
             // The video-coin pop-up comes with the reward screens.
             ButtonSound(1);

@@ -10,6 +10,7 @@
 #include "game/core/GameDefine.h"
 #include "game/ui/IUIResult.h"
 #include "game/ui/ResultRules.h"
+#include "game/ui/VideoButton.h"
 
 namespace quorvex {
 
@@ -37,9 +38,10 @@ class UIResult : public qv::Component, public IUIResult {
     int PassDiamond = 0;
     std::string PassLevelLabel;
     std::string PassLevelSp = GameDefine::BtnRed;
-    /// Videos for coins left today; VideoBtnShow already sent for this showing.
+    /// Videos for coins left today.
     int VideoTimes = 0;
-    bool isVideoShow = false;
+    /// The try-again video button (CanVideoBtn and its greyed twin NoVideoBtn).
+    VideoButton video;
     /// The offer this showing opened with.
     ResultRules::Offer offer;
     /// Refusal wiggles played (pass offer or greyed video button), for tests and the debug view.

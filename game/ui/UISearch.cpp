@@ -11,16 +11,14 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/ui/SearchUIItem.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 
 namespace quorvex {
 
 namespace {
-void SetActive(const qv::Ref<qv::GameObject>& object, bool value) {
-    if (qv::GameObject* o = object.Get())
-        o->SetActive(value);
-}
+constexpr auto* SetActive = &Tools::SetActive;
 }  // namespace
 
 void UISearch::DescribeFields(qv::FieldTableBuilder<UISearch>& b) {
