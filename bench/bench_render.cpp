@@ -166,9 +166,19 @@ void BM_RenderFrame(benchmark::State& state) {
 // light and environment, the managers and racers, the first level with the current stage's
 // background, ridden by the scene's dressed rider, the device grade applied by the start-up preset.
 // Variants: 0 Low, 1 High, 2 High without the image effects, 3 High without shadows.
+const char* const kRaceVariants[] = {"Low", "High", "High without effects", "High without shadows"};
+
 class RaceBench {
   public:
-    explicit RaceBench(int variant) {
+    /// Sets the race up for the variant in `state.range(0)`; when it cannot (no EGL, the ride did
+    /// not start) the benchmark is skipped with the reason and Ready() is false.
+    explicit RaceBench(benchmark::State& state) {
+        if (!context.IsValid()) {
+            state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
+            return;
+        }
+        const int variant = static_cast<int>(state.range(0));
+        state.SetLabel(kRaceVariants[variant]);
         const bool high = variant != 0;
         qv::Log::SetQuiet(true);
         quorvex::GameApp::RegisterComponents();
@@ -194,7 +204,7 @@ class RaceBench {
                     preview = o->GetComponent<quorvex::PreviewRace>();
         }
         if (!preview || !preview->Started()) {
-            problem = "the ride did not start";
+            state.SkipWithError("the ride did not start");
             return;
         }
         if (variant == 2)
@@ -206,10 +216,12 @@ class RaceBench {
         for (int i = 0; i < 30; ++i)  // half a second of riding: every variant compiled, pools filled
             world.RunFrame(1.0 / 60);
         renderer->Device().Finish();
+        ready = true;
     }
     ~RaceBench() {
         world.GetHooks().render = nullptr;
-        renderer->SetPassObserver(nullptr);
+        if (renderer)
+            renderer->SetPassObserver(nullptr);
         qv::RenderTexture::ClearPool();
         qv::RenderSettings::Reset();
         qv::DeviceInfo::ClearOverrides();
@@ -219,28 +231,22 @@ class RaceBench {
     RaceBench(const RaceBench&) = delete;
     RaceBench& operator=(const RaceBench&) = delete;
 
-    std::string problem;
+    bool Ready() const { return ready; }
+
+    qv::EglContext context;  // first: it outlives everything drawn on it
     std::unique_ptr<qv::Renderer> renderer;
     qv::World world;  // after the renderer: the world goes first, then the device
     std::unique_ptr<qv::PhysicsWorld> physics;
-};
 
-const char* const kRaceVariants[] = {"Low", "High", "High without effects", "High without shadows"};
+  private:
+    bool ready = false;
+};
 
 // One whole game frame (simulation + render) per iteration, finished on the GPU side (glFinish).
 void BM_RaceFrame(benchmark::State& state) {
-    qv::EglContext context;
-    if (!context.IsValid()) {
-        state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
+    RaceBench race(state);
+    if (!race.Ready())
         return;
-    }
-    const int variant = static_cast<int>(state.range(0));
-    state.SetLabel(kRaceVariants[variant]);
-    RaceBench race(variant);
-    if (!race.problem.empty()) {
-        state.SkipWithError(race.problem.c_str());
-        return;
-    }
     std::vector<double> ms;
     const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
@@ -265,18 +271,9 @@ void BM_RaceFrame(benchmark::State& state) {
 // "<pass>_ms" wall time, per frame; "sim" is everything before the first pass. Finishing between
 // passes takes away some overlap, so the sum is a little above BM_RaceFrame's.
 void BM_RacePasses(benchmark::State& state) {
-    qv::EglContext context;
-    if (!context.IsValid()) {
-        state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
+    RaceBench race(state);
+    if (!race.Ready())
         return;
-    }
-    const int variant = static_cast<int>(state.range(0));
-    state.SetLabel(kRaceVariants[variant]);
-    RaceBench race(variant);
-    if (!race.problem.empty()) {
-        state.SkipWithError(race.problem.c_str());
-        return;
-    }
     struct Mark {
         double wall = 0.0, cpu = 0.0;
     };
