@@ -609,12 +609,7 @@ Record<LevelData> GameManager::CalSeasonLevelData(int curLevelnum) {
 
 int GameManager::GetSubLevelCount(int level) {
     auto table = LevelTable();
-    const int n = table ? int(table->size()) : 0;
-    if (level - 1 < n && level >= 1) {
-        const Record<LevelData>& row = (*table)[std::size_t(level - 1)];
-        return row ? row->mSublevel_count : 3;
-    }
-    return 3;
+    return LevelData::StageCount(table.get(), level);
 }
 
 bool GameManager::HaveBonusLevel(int callevel) {
