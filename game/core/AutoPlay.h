@@ -8,20 +8,23 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/core/AfterRaceScreen.h"
 #include "game/core/GameDefine.h"
 #include "game/ui/IUIManager.h"
 #include "game/ui/IUIResult.h"
 
 namespace quorvex {
 
+class GameManager;
 class PlayerController;
 
 /// Plays the game without a person and without screens: the command line's --autoplay (the human
 /// rider driven by an opponent brain) and --race LEVEL (a race on that level at once, the player
 /// at the controls). It takes the screen shell's place (IUIManager, IUIResult): it starts the race
-/// when the search would end, applies the result as the screen manager does (analytics, the
-/// reward-screen decisions in their order, the season's outcome), and answers the result screen
-/// like a scripted player — next match (or season completed) after a win, try again after a loss
+/// when the search would end, runs the race flow's after-race step at once
+/// (GameManager::ApplyRaceResult: analytics, the reward-screen decisions in their order, the
+/// season's outcome), stores what the result screens store when they open, and answers the result
+/// screen like a scripted player — next match (or season completed) after a win, try again after a loss
 /// (on a later stage through the rewarded video the result screen offers; without one, back to the
 /// menu) — and the menu's start button. Everything else goes through GameManager exactly as in
 /// play, so the progress store advances as it would.
@@ -100,14 +103,18 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     void OnLevelCreated();
     void OnGameStarted();
     void OnGameFinished(GameDefine::GameMode mode, int rank);
+    /// What the result screen `result` (BonusResult or Result) stores when it opens.
+    void StoreAsResultScreens(AfterRaceScreen result);
     qv::Routine FirstRace();
     qv::Routine SearchThenStart();
     qv::Routine AnswerResult(int rank);
     qv::Routine PressStart();
     void WriteRace(int rank, bool unfinished = false);
     void GiveUpRace();
+    void BeginRace(GameManager& gm);
     void WriteSummary();
-    void Finish();
+    // Writes the summary and asks the game loop to stop with `exitCode`.
+    void Finish(int exitCode = 0);
     double RaceTime() const;
 
     static Options& Opts();

@@ -1,6 +1,7 @@
 #include "game/core/GameApp.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/app/AppBackend.h"
 #include "engine/app/AppFrameBridge.h"
+#include "engine/app/QuitSignal.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
@@ -21,6 +23,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenComponents.h"
+#include "engine/ui/UIComponents.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/BasicCoroutineHandler.h"
 #include "game/core/FlowComponents.h"
@@ -42,6 +46,7 @@
 #include "game/racer/RideTool.h"
 #include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
+#include "game/ui/UIComponents.h"
 
 namespace quorvex {
 
@@ -81,11 +86,21 @@ int RunCheckLevels(const LaunchOptions& options) {
     return LevelChecker::RunCommandLine(check, std::cout);
 }
 
-// The level template --race names: a resource path as given, else a level, else a test track.
+// Where level templates live: the season's levels and the test tracks. Anything else (a scene, a
+// racer, a piece) would be built as if it were a level and raced on for nothing.
+constexpr const char* kRaceFolders[] = {"Prefabs/Levels/", "Prefabs/Tracks/"};
+
+// The level template --race names: a level, else a test track, or a resource path inside one of
+// their folders.
 std::optional<std::string> RaceLevelPath(const std::string& name) {
-    if (name.find('/') != std::string::npos)
-        return qv::TemplateLoader::Exists(name) ? std::optional<std::string>(name) : std::nullopt;
-    for (const char* folder : {"Prefabs/Levels/", "Prefabs/Tracks/"})
+    if (name.find('/') != std::string::npos) {
+        for (const char* folder : kRaceFolders)
+            if (name.rfind(folder, 0) == 0 && name.size() > std::strlen(folder) &&
+                qv::TemplateLoader::Exists(name))
+                return name;
+        return std::nullopt;
+    }
+    for (const char* folder : kRaceFolders)
         if (qv::TemplateLoader::Exists(std::string(folder) + name))
             return std::string(folder) + name;
     return std::nullopt;
@@ -131,6 +146,16 @@ int GameApp::Main(int argc, char** argv) {
 }
 
 int GameApp::RunGame(const LaunchOptions& options) {
+    if (options.window) {
+        const auto [w, h] = *options.window;
+        if (w < LaunchOptions::MinWindowSide || h < LaunchOptions::MinWindowSide ||
+            w > LaunchOptions::MaxWindowSide || h > LaunchOptions::MaxWindowSide) {
+            std::cerr << "quorvex: --window " << w << "x" << h << " is refused: each side must be "
+                      << LaunchOptions::MinWindowSide << " to " << LaunchOptions::MaxWindowSide
+                      << " pixels\n";
+            return 1;
+        }
+    }
     RegisterComponents();
     AutoPlay::Reset();
     if (options.autoplay || options.race) {
@@ -142,7 +167,9 @@ int GameApp::RunGame(const LaunchOptions& options) {
         if (options.race) {
             std::optional<std::string> path = RaceLevelPath(*options.race);
             if (!path) {
-                std::cerr << "quorvex: no level or track '" << qv::Log::Printable(*options.race) << "'\n";
+                std::cerr << "quorvex: no level or track '" << qv::Log::Printable(*options.race)
+                          << "' (a level name, a test track name, or a template in Prefabs/Levels/ or "
+                             "Prefabs/Tracks/)\n";
                 return 2;
             }
             play.levelPath = *path;
@@ -169,10 +196,16 @@ int GameApp::RunGame(const LaunchOptions& options) {
 
     DesktopBridge::Settings bridgeSettings = DesktopBridge::LoadSettings(profile);
     DesktopBridge::ApplyCommandLine(bridgeSettings, options.bridgeArgs);
+    if (options.ads)
+        DesktopBridge::ApplyAdsMode(bridgeSettings, *options.ads);
     Platform::SetCurrentBridge(std::make_shared<DesktopBridge>(profile, bridgeSettings));
 
     qv::AppConfig config;
     config.headless = options.headless;
+    if (options.window) {
+        config.width = int(options.window->first);
+        config.height = int(options.window->second);
+    }
     GameView::PrepareDisplay(config, options.screenshot.has_value());
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
@@ -204,6 +237,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
         auto last = std::chrono::steady_clock::now();
         std::int64_t frame = 0;
         quitRequested = false;
+        requestedExitCode = 0;
         while (exitCode == 0 && !frameBridge.QuitRequested() && !quitRequested) {
             if (options.frames && frame >= *options.frames)
                 break;
@@ -222,6 +256,14 @@ int GameApp::RunGame(const LaunchOptions& options) {
         }
         world.BroadcastQuit();
         world.RunFrame(0);  // lets quit handling (deferred destruction) finish
+        if (exitCode == 0)
+            exitCode = requestedExitCode;
+        if (options.screenshot && !view.ScreenshotWritten()) {
+            qv::Log::Error("The screenshot was not written to '" + qv::Log::Printable(*options.screenshot) +
+                           "'");
+            if (exitCode == 0)
+                exitCode = 1;
+        }
     }
     qv::AudioDevice::Close();
     backend->Shutdown();
@@ -229,6 +271,10 @@ int GameApp::RunGame(const LaunchOptions& options) {
     // quiet exit.
     if (!store.Close() && exitCode == 0)
         exitCode = 1;
+    // An interrupted run saved and quit like any other, but a script must still see that it was
+    // interrupted: the shell's status for a death by that signal.
+    if (const int sig = qv::QuitSignal::ReceivedSignal())
+        exitCode = 128 + sig;
     return exitCode;
 }
 
@@ -238,6 +284,8 @@ void GameApp::RegisterComponents() {
     qv::AnimComponents::Register();
     qv::AudioComponents::Register();
     qv::RenderComponents::Register();
+    qv::UIComponents::Register();
+    qv::TweenComponents::Register();
     // core
     qv::ComponentRegistry::RegisterAll<GameInit, GameSettingManager, BasicCoroutineHandler>();
     LevelComponents::Register();
@@ -254,6 +302,8 @@ void GameApp::RegisterComponents() {
     RiderComponents::Register();
     // opponents
     OpponentComponents::Register();
+    // ui
+    UIComponents::Register();
 }
 
 }  // namespace quorvex
