@@ -10,7 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/core/CoinManager.h"
-#include "game/core/GameApp.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/Level.h"
 #include "game/core/SceneResManager.h"
@@ -26,6 +25,7 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/StartMarker.h"
+#include "game/shared/QuitRequest.h"
 #include "game/ui/IUIBlack.h"
 #include "game/ui/IUIGame.h"
 #include "game/ui/IUIManager.h"
@@ -722,7 +722,7 @@ void GameManager::RestartBonusLevel() {
 }
 
 void GameManager::QuitGame() {
-    GameApp::RequestQuit();
+    QuitRequest::Raise();
 }
 
 bool GameManager::ShowInterstitialAds() {

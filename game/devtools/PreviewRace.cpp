@@ -1,4 +1,4 @@
-#include "game/presentation/PreviewRace.h"
+#include "game/devtools/PreviewRace.h"
 
 #include <array>
 
@@ -17,11 +17,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneResManager.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/devtools/RideTool.h"
 #include "game/presentation/CameraController.h"
 #include "game/racer/IRacerVisual.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
-#include "game/racer/RideTool.h"
 #include "game/racer/StartMarker.h"
 
 namespace quorvex {

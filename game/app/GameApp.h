@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/LaunchOptions.h"
+#include "game/app/LaunchOptions.h"
 
 namespace quorvex {
 
@@ -17,12 +17,6 @@ class GameApp {
     static int RunGame(const LaunchOptions& options);
     /// Registers every component type the game's templates may name. Idempotent.
     static void RegisterComponents();
-    /// Asks the running game loop to stop after the current frame (the exit dialog, the end of an
-    /// autoplay run). Nothing happens outside RunGame.
-    static void RequestQuit() { quitRequested = true; }
-
-  private:
-    static inline bool quitRequested = false;
 };
 
 }  // namespace quorvex
