@@ -8,8 +8,14 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/core/AdvertPacing.h"
+#include "game/core/AfterRaceScreen.h"
+#include "game/core/BetweenRaces.h"
+#include "game/core/FinishRules.h"
 #include "game/core/GameDefine.h"
+#include "game/core/RaceStart.h"
 #include "game/core/SceneSingleton.h"
+#include "game/core/SeasonManager.h"
 #include "game/core/UserActionOnFinish.h"
 #include "game/data/DataReader.h"
 #include "game/data/LevelData.h"
@@ -27,26 +33,31 @@ class Level;
 class PlayerController;
 class StartMarker;
 
-/// The race manager of the game scene: it chooses the mode, racers and laps of each race, creates
-/// the level from its template, places the racers, runs the start countdown, applies the finish
-/// rule of the mode to every completed lap, stages the celebration or the defeat, and after the
-/// result carries out the player's choice (next race, retry, menu) with the pacing of
-/// interstitial adverts. It also answers the reward-screen and daily-bonus checks, owns the season
-/// arithmetic on the level table, and forwards the key operations to the level.
+/// The race manager of the game scene. It owns the race's state — mode, racers, laps, level,
+/// finished racers — and the operations on it, each of which forwards to the one-job part
+/// that does the work:
+///   RaceStart     mode, racers and laps of a race, the level from its template, the countdown;
+///   FinishRules   the finish rule of the mode for every completed lap, the celebration, the result;
+///   BetweenRaces  the after-race step (reward screens, the season's outcome), the reward and
+///                 daily-bonus decisions, the player's choice on the result screen;
+///   AdvertPacing  interstitials against rewarded videos, the app's focus and the reminder.
+/// The season arithmetic on the level table is SeasonManager's; the operations of that name here
+/// forward to it. The level's key operations forward to the level.
 ///
 /// Scene singleton; also the racers' race host (IRaceHost), installed in Awake and cleared in
 /// OnDestroy. Racers are permanent scene objects listed in `players` (index 0 the human rider).
-/// Timed steps are routines of this component (scaled game time); advert pacing uses real time
-/// (qv::Time::RealtimeSinceStartup). Screens are reached through the thin interfaces of game/ui/.
-/// Main thread only; nothing here throws (a missing level template or racer is logged and the
-/// step is skipped). Doc: docs/race-flow.md.
+/// Timed steps are routines of this component (scaled game time); advert pacing uses real time.
+/// Screens are reached through the thin interfaces of game/ui/. Main thread only; nothing here
+/// throws (a missing level template or racer is logged and the step is skipped).
+/// Doc: docs/race-flow.md.
 class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     QV_COMPONENT(GameManager)
   public:
     using GameMode = GameDefine::GameMode;
 
     /// Seconds of real time that must pass after an advert before an interstitial may be shown.
-    static constexpr float DelayInSecondsBetweenInterstitialAds = 30.0f;
+    static constexpr float DelayInSecondsBetweenInterstitialAds =
+        AdvertPacing::DelayInSecondsBetweenInterstitialAds;
     /// Where level templates live.
     static constexpr const char* LevelFolder = "Prefabs/Levels/";
 
@@ -56,41 +67,16 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     static inline auto& GameStartedEvent = RaceEvents::GameStartedEvent;
     static inline auto& GameFinishedEvent = RaceEvents::GameFinishedEvent;
 
-    // --- fields, in declared order ---------------------------------------------------------------
+    // --- fields others read or set ---------------------------------------------------------------
     /// Mode of the current or last race.
     GameMode curGameMode = GameMode::battleRoyale;
-    /// The level component of the current race, or null (no race yet, or a track without one).
-    qv::Ref<Level> currentLevel;
-    /// Set when the human racer's race has been decided; cleared when a race starts.
-    bool levelComplated = false;
     /// Every racer of the scene (designer-set), index 0 the human rider, then the opponents.
     std::vector<qv::Ref<PlayerController>> players;
-    /// Racers in the order their race ended: the eliminated first, the winner last.
-    std::vector<qv::Ref<PlayerController>> finishedPlayers;
-    /// The current race is a bonus level.
-    bool isBonusMode = false;
-    /// How many racers, from the front of `players`, take part.
-    int activePlayerCount = 3;
-    /// Laps of the current race.
-    int lapCount = 2;
-    /// The player's last choice on the result screen.
-    ::quorvex::UserActionOnFinish UserActionOnFinish = ::quorvex::UserActionOnFinish::Nothing;
-    /// False at creation, true once a race has started in this run of the app.
-    bool GamePlayedFlag = false;
-    /// The level table (file order), fetched from DataManager on first need.
-    std::shared_ptr<const RecordList<LevelData>> LevelDataList;
-    /// Level-table row of the current season, set when a season level is created.
-    Record<LevelData> CurLevelData;
-    /// Opponent difficulty level in force when the level was created.
-    int currentAILevel = 0;
-    /// Real time since start-up at which the last advert ended or a rewarded video began; 0 at start.
-    float lastInterstitialTime = 0.0f;
-    /// An interstitial was requested and has not yet been seen to end.
-    bool IsShowInterstitial = false;
-
+    /// The level table (file order), fetched from DataManager on first need (SeasonManager).
+    std::shared_ptr<const RecordList<LevelData>> levelDataList;
     /// Developer override of the level template's resource path (the command line's --race): when
     /// not empty every race builds this template instead of the stage's level.
-    std::string LevelPathOverride;
+    std::string levelPathOverride;
 
     /// Designer fields ("players").
     static void DescribeFields(qv::FieldTableBuilder<GameManager>& b);
@@ -110,27 +96,27 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     /// Schedules the reminder.
     void OnApplicationQuit() override;
 
-    // --- race start ------------------------------------------------------------------------------
+    // --- race start (RaceStart) -----------------------------------------------------------------
     /// Begins a race of the current stage: a bonus race (the human alone over LapCountOnBonus laps)
     /// when ShouldGoBonusMode, else an elimination race of 3 racers and 2 laps (1 and 1 under the
     /// isOnePlayer or TestAI switch; not started while nobody listens to StartSearchingEvent).
     /// Raises StartSearchingEvent.
-    void StartSearching();
+    void StartSearching() { raceStart.StartSearching(); }
     /// Begins the tutorial race: one racer, one lap, mode tutorial. Raises StartSearchingEvent.
-    void StartTutorial();
+    void StartTutorial() { raceStart.StartTutorial(); }
     /// Creates the level, sends the stage analytics of an elimination race, and runs the countdown
     /// (the race starts 3.0 s plus one frame later; the tutorial waits for TutorialTapStart).
-    void StartGame();
+    void StartGame() { raceStart.StartGame(); }
     /// Tutorial only: the player's first tap starts the race.
-    void TutorialTapStart();
+    void TutorialTapStart() { raceStart.TutorialTapStart(); }
     /// Activates the racers, replaces the level object with a new one from its template, prepares
     /// the key, raises LevelCreatedEvent, places every racer at the start and gives each opponent
     /// its hardness, and puts the camera in place.
-    void CreateLevel();
+    void CreateLevel() { raceStart.CreateLevel(); }
     /// Gives every racer the start rank of its position + 1.
-    void SetPlayerRanksForStart();
+    void SetPlayerRanksForStart() { raceStart.SetPlayerRanksForStart(); }
     /// Activates the first `activePlayerCount` racers and deactivates the rest (TestAI: only racer 1).
-    void SetActivePlayers();
+    void SetActivePlayers() { raceStart.SetActivePlayers(); }
 
     // --- queries ---------------------------------------------------------------------------------
     /// The human racer (players[0]), or null when the scene lists none.
@@ -141,47 +127,65 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     std::vector<PlayerController*> GetActivePlayers() const;
     /// Racers still in the race (their race-running flag set).
     int GetLivePlayerCount() const override;
-    /// `finishedPlayers` (the racers still existing), in order.
+    /// `finishedPlayers` (the racers still existing), in order: the eliminated first, the winner last.
     std::vector<PlayerController*> GetFinishedPlayers() const;
     /// `isBonusMode`: the current race is a bonus level.
     bool IsInBonusMode() const { return isBonusMode; }
-    /// `currentLevel`, or null.
+    /// `currentLevel`: the level component of the current race, or null (no race yet, or a track
+    /// without one).
     Level* GetCurrentLevel() const;
     /// The level object of the current race (the instantiated template's root), or null.
     qv::GameObject* GetLevelObject() const { return levelObject.Get(); }
-    /// `currentAILevel`.
+    /// `currentAILevel`: the opponent difficulty level in force when the level was created.
     int GetCurPlayAILevel() const { return currentAILevel; }
+    /// `levelComplated`: the human racer's race has been decided; cleared when a race starts.
+    bool IsLevelCompleted() const { return levelCompleted; }
+    /// How many racers, from the front of `players`, take part.
+    int ActivePlayerCount() const { return activePlayerCount; }
+    /// False at creation, true once a race has started in this run of the app.
+    bool GamePlayedFlag() const { return gamePlayedFlag; }
+    /// Level-table row of the current season, set when a season level is created (null before).
+    const Record<LevelData>& CurLevelData() const { return curLevelData; }
     /// Resets, deactivates and hides the head marker of every racer (menu hides the race scenery).
     void ClearAllPlayer();
     /// Deactivates the level object, if there is one.
     void HideLevel();
 
-    // --- finish rules ----------------------------------------------------------------------------
+    // --- finish rules (FinishRules) ----------------------------------------------------------------
     /// A racer completed a lap: the rule of the current mode.
-    void OnPlayerFinished(PlayerController* player);
+    void OnPlayerFinished(PlayerController* player) { finishRules.OnPlayerFinished(player); }
     /// Elimination rule: the racer behind when the second-to-last live racer completes a lap is out.
-    void BattleRoyaleFinish(PlayerController* CurFinishPlayer);
+    void BattleRoyaleFinish(PlayerController* curFinishPlayer) {
+        finishRules.BattleRoyaleFinish(curFinishPlayer);
+    }
     /// Fixed-lap rule (bonus levels): the human completing the last lap wins with rank 1.
-    void FixedLapFinish(PlayerController* collisionPlayer);
+    void FixedLapFinish(PlayerController* collisionPlayer) { finishRules.FixedLapFinish(collisionPlayer); }
     /// Tutorial rule: as fixed-lap, and the tutorial is marked finished.
-    void TutorialFinish(PlayerController* collisionPlayer);
+    void TutorialFinish(PlayerController* collisionPlayer) { finishRules.TutorialFinish(collisionPlayer); }
     /// Appends `finishedPlayer` to `finishedPlayers` unless it is already listed.
-    void UpdateFinishedPlayers(PlayerController* finishedPlayer);
+    void UpdateFinishedPlayers(PlayerController* finishedPlayer) {
+        finishRules.UpdateFinishedPlayers(finishedPlayer);
+    }
     /// Starts the human racer's finish routine (celebration or defeat, then GameFinishedEvent).
-    void FinishGame(PlayerController* player, bool winState, int rank);
+    void FinishGame(PlayerController* player, bool winState, int rank) {
+        finishRules.FinishGame(player, winState, rank);
+    }
     /// Starts the celebration of an opponent that won after the human was out (no event).
-    void AIFinishGame(PlayerController* curplayer);
+    void AIFinishGame(PlayerController* curplayer) { finishRules.AIFinishGame(curplayer); }
 
-    // --- seasons (the level table's arithmetic) --------------------------------------------------
-    /// The level-table row of season `curLevelnum` (from 1): row n − 1 inside the table, beyond it
-    /// the rows from LevelLoopStartIndex on in a loop. Null when the table is empty.
-    static Record<LevelData> CalSeasonLevelData(int curLevelnum);
-    /// Stages of season `level`: its row's mSublevel_count inside the table, else 3.
-    static int GetSubLevelCount(int level);
-    /// Season `callevel` ends with a bonus level: callevel ≥ 2 and a multiple of BonusModeFrequency.
-    static bool HaveBonusLevel(int callevel);
-    /// A season whose stages are all done moves on to the next season, stage 0.
-    void CheckSeasonState();
+    // --- seasons (SeasonManager's arithmetic on the level table) --------------------------------------
+    /// See SeasonManager::CalSeasonLevelData.
+    static Record<LevelData> CalSeasonLevelData(int curLevelnum) {
+        return SeasonManager::CalSeasonLevelData(curLevelnum);
+    }
+    /// See SeasonManager::GetSubLevelCount.
+    static int GetSubLevelCount(int level) { return SeasonManager::GetSubLevelCount(level); }
+    /// See SeasonManager::HaveBonusLevel.
+    static bool HaveBonusLevel(int callevel) { return SeasonManager::HaveBonusLevel(callevel); }
+    /// See SeasonManager::CheckSeasonState.
+    static void CheckSeasonState() { SeasonManager::CheckSeasonState(); }
+    /// Stage code of the current position: season × 10 + stage.
+    static int StageNumber() { return SeasonManager::StageNumber(); }
 
     // --- level and key -----------------------------------------------------------------------------
     /// Prepares the level's key for the coming race (hidden), or hides the key effects.
@@ -194,42 +198,75 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     /// bonus level won (stage = stage count).
     bool ShouldGoBonusMode() const;
 
-    // --- between races ---------------------------------------------------------------------------
+    // --- after the race (BetweenRaces) ---------------------------------------------------------------
+    /// The after-race step, called when GameFinishedEvent(mode, rank) arrives: records the mode and
+    /// rank and returns the first screen to open. Tutorial: Menu. Bonus race: the season's outcome is
+    /// applied, BonusResult. Otherwise the stage's win or lose analytics are sent; a won elimination
+    /// race then offers the first due of GiftBox, ChestRoom, LevelReward (each decided with the stage
+    /// just played); when none is due, or after a loss, the season's outcome is applied and the
+    /// answer is Result.
+    AfterRaceScreen OnRaceFinished(GameMode mode, int rank) {
+        return betweenRaces.OnRaceFinished(mode, rank);
+    }
+    /// A reward screen of the after-race step closed: the next due reward screen, or Result (the
+    /// season's outcome applied first). Any other screen is returned unchanged.
+    AfterRaceScreen OnRewardScreenClosed(AfterRaceScreen closed) {
+        return betweenRaces.OnRewardScreenClosed(closed);
+    }
+    /// The whole after-race step at once, for a run without screens: the screens that would open, in
+    /// order (the last one is Menu, BonusResult or Result). The progress store ends as after the
+    /// screens.
+    std::vector<AfterRaceScreen> ApplyRaceResult(GameMode mode, int rank) {
+        return betweenRaces.ApplyRaceResult(mode, rank);
+    }
+    /// Rank of the human racer in the race that finished last (−1 before the first).
+    int LastRaceRank() const { return betweenRaces.LastRank(); }
+
     /// Carries out the player's choice on the result screen (may show an interstitial first).
-    void SetUserActionOnFinish(::quorvex::UserActionOnFinish userAction);
+    void SetUserActionOnFinish(::quorvex::UserActionOnFinish userAction) {
+        betweenRaces.SetUserActionOnFinish(userAction);
+    }
+    /// The player's last choice on the result screen.
+    ::quorvex::UserActionOnFinish LastUserAction() const { return betweenRaces.LastUserAction(); }
     /// Closes the result screen and starts a new search.
-    void TryAgain();
+    void TryAgain() { betweenRaces.TryAgain(); }
     /// Closes the result screen and opens the menu.
-    void NextLevel();
+    void NextLevel() { betweenRaces.ActionExit(); }
     /// Closes the result screen and opens the menu.
-    void ActionExit();
+    void ActionExit() { betweenRaces.ActionExit(); }
     /// The bonus result screen's replay: StartSearching.
-    void RestartBonusLevel();
+    void RestartBonusLevel() { StartSearching(); }
     /// The bonus result screen's back button: nothing.
     void ExitOnBonus() {}
     /// Quits the application (a quit request to the frame loop).
     void QuitGame();
+    /// The gift box is due after a won elimination race.
+    bool CheckShowBoxReward() const { return betweenRaces.CheckShowBoxReward(); }
+    /// The chest room is due (3 keys held); re-aims the stored skin target first.
+    bool CheckShowChestRoom() { return betweenRaces.CheckShowChestRoom(); }
+    /// The level-reward bar is due; re-aims the stored bike target first.
+    bool CheckShowRewardProgress() { return betweenRaces.CheckShowRewardProgress(); }
+    /// The menu may offer today's daily bonus.
+    bool CheckBonusShow() const { return betweenRaces.CheckBonusShow(); }
+    /// Records that today's daily bonus was taken.
+    void GetTodayBonus() { BetweenRaces::GetTodayBonus(); }
+
+    // --- adverts (AdvertPacing) ----------------------------------------------------------------------
     /// Shows an interstitial when 30 s of real time have passed since the last advert and the bridge
     /// has one ready; returns whether it was asked for.
-    bool ShowInterstitialAds();
+    bool ShowInterstitialAds() { return adverts.ShowInterstitialAds(); }
     /// An interstitial closed: pacing restarts from now.
-    void InterstitialDisplayed();
+    void InterstitialDisplayed() { adverts.InterstitialDisplayed(); }
     /// Starts a rewarded video when one is ready (pacing restarts from now).
-    void ShowRewardVideo();
+    void ShowRewardVideo() { adverts.ShowRewardVideo(); }
     /// A rewarded video ended (watched or not): pacing restarts from now.
-    void RewardedVideoDisplayed(bool completed);
+    void RewardedVideoDisplayed(bool completed) { adverts.RewardedVideoDisplayed(completed); }
     /// Replaces the pending reminder with one new one (Platform::SetNotification).
-    void SetNotification();
-    /// The gift box is due after a won elimination race.
-    bool CheckShowBoxReward() const;
-    /// The chest room is due (3 keys held); re-aims the stored skin target first.
-    bool CheckShowChestRoom();
-    /// The level-reward bar is due; re-aims the stored bike target first.
-    bool CheckShowRewardProgress();
-    /// The menu may offer today's daily bonus.
-    bool CheckBonusShow() const;
-    /// Records that today's daily bonus was taken.
-    void GetTodayBonus();
+    void SetNotification() { adverts.SetNotification(); }
+    /// The advert pacing (its clock and state, for the checks and tests).
+    const AdvertPacing& Adverts() const { return adverts; }
+    /// Real time since start-up, the clock of the advert pacing.
+    static float RealTimeNow() { return AdvertPacing::RealTimeNow(); }
 
     // --- race host (IRaceHost) -----------------------------------------------------------------
     /// `lapCount`: laps of the race being run.
@@ -243,47 +280,31 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     /// World position where the racers' feet stand at the start of the current level (the level's
     /// start marker; the origin without a level).
     glm::vec3 GetStartPosition() const;
-    /// Stage code of the current position: season × 10 + stage.
-    static int StageNumber();
-    /// Real time since start-up, the clock of the advert pacing.
-    static float RealTimeNow();
 
   private:
-    /// The fixed-lap and tutorial rule: a racer on its last lap is listed as finished; the human
-    /// then wins with rank 1. True when the human's race was decided.
-    bool FinishOnLastLap(PlayerController* P);
-    qv::Routine CountdownToStart();
-    qv::Routine FinishGameRoutine(qv::Ref<PlayerController> player, bool winState, int rank);
-    qv::Routine AIFinishGameRoutine(qv::Ref<PlayerController> curplayer);
-    qv::Routine DelayShowRoutine(void (GameManager::*callback)());
-    void DelayShow(void (GameManager::*callback)());
-    /// Resource path of the coming race's level template (sets CurLevelData for a season level).
-    std::string LevelPathForRace();
+    friend class RaceStart;
+    friend class FinishRules;
+    friend class BetweenRaces;
+
     /// The start marker of the level object (or null), for tracks without a Level component.
     const StartMarker* FindStartMarker() const;
-    /// Height of the level's start marker (the celebration waits for the racer to be down there).
-    float StartHeight() const;
-    bool IsHuman(const PlayerController* player) const;
 
-    // The other managers of the scene, each call skipped while its manager is absent.
-    void ClearOpponentChoices();
-    int CurrentOpponentLevel() const;
-    void AttachLevel(qv::GameObject& root);
-    void ShowTutorialScenery();
-    void ShowTutorialTapStart();
-    void FinishTutorialLevel();
-    void LayOutBonusCoins();
-    void ClearTrackCoins();
-    void FollowWithCamera(PlayerController* player);
-    void PlaceCamera();
-    void StartCameraIntro();
-    void StartWinCamera(PlayerController& player, float xOffset);
-    void ShowSuccessEffect(PlayerController& player);
-
+    // The race's state, in the order the race manager's design lists it (the parts write it).
+    qv::Ref<Level> currentLevel;
+    bool levelCompleted = false;
+    std::vector<qv::Ref<PlayerController>> finishedPlayers;
+    bool isBonusMode = false;
+    int activePlayerCount = 3;
+    int lapCount = 2;
+    bool gamePlayedFlag = false;
+    Record<LevelData> curLevelData;
+    int currentAILevel = 0;
     qv::Ref<qv::GameObject> levelObject;
-    // The running countdown and finish routines; a new level stops those of the race before it.
-    qv::RoutineId countdownRoutine = 0;
-    std::vector<qv::RoutineId> finishRoutines;
+
+    RaceStart raceStart{*this};
+    FinishRules finishRules{*this};
+    BetweenRaces betweenRaces{*this};
+    AdvertPacing adverts;
     qv::EventToken lapToken, interstitialToken;
     bool hostInstalled = false;
 };

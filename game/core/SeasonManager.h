@@ -4,12 +4,15 @@
 #include "game/core/GameDefine.h"
 #include "game/core/GameFinishState.h"
 #include "game/core/SceneSingleton.h"
+#include "game/data/DataReader.h"
+#include "game/data/LevelData.h"
 
 namespace quorvex {
 
 /// The player's position in the seasons: the stored current season (from 1) and stage (from 0),
-/// and every move of that position. A season has GameManager::GetSubLevelCount(season) elimination
-/// stages, 0 … c − 1; a season with a bonus level (GameManager::HaveBonusLevel) has stage c as its
+/// every move of that position, and the arithmetic of seasons on the level table. A season has
+/// GetSubLevelCount(season) elimination stages, 0 … c − 1; a season with a bonus level
+/// (HaveBonusLevel) has stage c as its
 /// bonus race. Winning a stage moves on, losing repeats it; the season is complete when the stage
 /// reaches c (c + 1 with a bonus level), and the next season starts at stage 0.
 ///
@@ -39,9 +42,29 @@ class SeasonManager : public SceneSingleton<SeasonManager> {
     /// Stores the current stage.
     static void SetCurrentStage(int value);
 
-    /// Stages of the current season (GameManager::GetSubLevelCount(CurrentSeason)).
+    /// Stage code of the current position: season × 10 + stage (reward and analytics markers).
+    static int StageNumber();
+
+    // --- the level table's arithmetic (GameManager's operations of the same names forward here) ---
+    /// The level table as the seasons see it: the race manager's copy when there is one (fetched on
+    /// its first need), else the data manager's. May be null or empty.
+    static std::shared_ptr<const RecordList<LevelData>> LevelTable();
+    /// Rows of the level table (0 without one).
+    static int LevelTableSize();
+    /// The level-table row of season `curLevelnum` (from 1): row n − 1 inside the table, beyond it
+    /// the rows from LevelLoopStartIndex on in a loop. Null (with an error line) when the table is
+    /// empty.
+    static Record<LevelData> CalSeasonLevelData(int curLevelnum);
+    /// Stages of season `level`: its row's mSublevel_count inside the table, else 3.
+    static int GetSubLevelCount(int level);
+    /// Season `callevel` ends with a bonus level: callevel ≥ 2 and a multiple of BonusModeFrequency.
+    static bool HaveBonusLevel(int callevel);
+    /// Start-up repair: a season whose stages are all done moves on to the next season, stage 0.
+    static void CheckSeasonState();
+
+    /// Stages of the current season (GetSubLevelCount(CurrentSeason)).
     static int StageCountInCurrentSeason();
-    /// Stages of the previous season (GameManager::GetSubLevelCount(CurrentSeason − 1)).
+    /// Stages of the previous season (GetSubLevelCount(CurrentSeason − 1)).
     static int StageCountInLastSeason();
     /// Stage index at which the current season is complete: its stage count, plus one when it ends
     /// with a bonus level.

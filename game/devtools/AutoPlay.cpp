@@ -118,7 +118,7 @@ qv::Routine AutoPlay::FirstRace() {
         Finish();
         co_return;
     }
-    gm->LevelPathOverride = Opts().levelPath;
+    gm->levelPathOverride = Opts().levelPath;
     StartRoutine(PressStart());
 }
 
@@ -209,52 +209,51 @@ void AutoPlay::Update() {
 
 void AutoPlay::OnGameFinished(GameDefine::GameMode mode, int rank) {
     GameManager* gm = GameManager::Instance();
-    SeasonManager* seasons = SeasonManager::Instance();
     if (!gm)
         return;
     raceEndTime = RaceTime();
     resultPending = true;
     rewards.clear();
-    if (gm->curGameMode == GameDefine::GameMode::tutorial) {
+    coinsCollected = 0;
+    // The screen manager's part: which screens follow and the season's outcome, all at once.
+    const std::vector<AfterRaceScreen> screens = gm->ApplyRaceResult(mode, rank);
+    for (AfterRaceScreen screen : screens) {
+        if (screen == AfterRaceScreen::GiftBox)
+            rewards.push_back("giftBox");
+        else if (screen == AfterRaceScreen::ChestRoom)
+            rewards.push_back("chestRoom");
+        else if (screen == AfterRaceScreen::LevelReward)
+            rewards.push_back("levelReward");
+    }
+    if (screens.back() == AfterRaceScreen::Menu) {
         raceRunning = false;
         ShowMenu();
         return;
     }
-    coinsCollected = 0;
-    if (gm->IsInBonusMode()) {
-        // The bonus result credits the coins collected on the track.
+    StoreAsResultScreens(screens.back());
+    StartRoutine(AnswerResult(rank));
+}
+
+void AutoPlay::StoreAsResultScreens(AfterRaceScreen result) {
+    if (result == AfterRaceScreen::BonusResult) {
+        // The bonus result credits the coins collected on the track, and offers its replay video
+        // once per season, when a video is ready.
         if (CoinManager* coins = CoinManager::Instance())
             coinsCollected = coins->GetEatCoinCount();
         if (coinsCollected > 0)
             PlayerPrefsManager::AddCoin(coinsCollected, true);
-    } else {
-        FlurryManager::OnRaceEnd(mode, false, rank, gm->currentAILevel);
-        if (rank == 1 && mode == GameDefine::GameMode::battleRoyale) {
-            // The reward screens in the screen manager's order; each is asked when the one before
-            // it would close.
-            if (gm->CheckShowBoxReward())
-                rewards.push_back("giftBox");
-            if (gm->CheckShowChestRoom())
-                rewards.push_back("chestRoom");
-            if (gm->CheckShowRewardProgress())
-                rewards.push_back("levelReward");
-        }
-    }
-    if (seasons)
-        seasons->OnGameFinished(mode, rank);
-    // What the result screens store when they open.
-    Platform* platform = Platform::Instance();
-    if (gm->IsInBonusMode()) {
-        // The bonus result offers its replay video once per season, when a video is ready.
+        Platform* platform = Platform::Instance();
         if (platform && platform->IsVideoAdsReady() && PlayerPrefsManager::GetBonusShowVideoPlayAgain() == 1)
             PlayerPrefsManager::SetBonusShowVideoPlayAgain(0);
-    } else if (seasons && seasons->GameFinishState == GameFinishState::SeasonCompleted) {
+        return;
+    }
+    SeasonManager* seasons = SeasonManager::Instance();
+    if (seasons && seasons->GameFinishState == GameFinishState::SeasonCompleted) {
         // Completing seasons 2, 10 and 20 opens the rating dialog, which marks itself answered.
         const int season = SeasonManager::CurrentSeason();
         if ((season == 3 || season == 11 || season == 21) && PlayerPrefsManager::GetRateState() == 0)
             PlayerPrefsManager::SetRateState();
     }
-    StartRoutine(AnswerResult(rank));
 }
 
 qv::Routine AutoPlay::AnswerResult(int rank) {

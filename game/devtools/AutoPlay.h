@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/core/AfterRaceScreen.h"
 #include "game/core/GameDefine.h"
 #include "game/ui/IUIManager.h"
 #include "game/ui/IUIResult.h"
@@ -19,9 +20,10 @@ class PlayerController;
 /// Plays the game without a person and without screens: the command line's --autoplay (the human
 /// rider driven by an opponent brain) and --race LEVEL (a race on that level at once, the player
 /// at the controls). It takes the screen shell's place (IUIManager, IUIResult): it starts the race
-/// when the search would end, applies the result as the screen manager does (analytics, the
-/// reward-screen decisions in their order, the season's outcome), and answers the result screen
-/// like a scripted player — next match (or season completed) after a win, try again after a loss
+/// when the search would end, runs the race flow's after-race step at once
+/// (GameManager::ApplyRaceResult: analytics, the reward-screen decisions in their order, the
+/// season's outcome), stores what the result screens store when they open, and answers the result
+/// screen like a scripted player — next match (or season completed) after a win, try again after a loss
 /// (on a later stage through the rewarded video the result screen offers; without one, back to the
 /// menu) — and the menu's start button. Everything else goes through GameManager exactly as in
 /// play, so the progress store advances as it would.
@@ -100,6 +102,8 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     void OnLevelCreated();
     void OnGameStarted();
     void OnGameFinished(GameDefine::GameMode mode, int rank);
+    /// What the result screen `result` (BonusResult or Result) stores when it opens.
+    void StoreAsResultScreens(AfterRaceScreen result);
     qv::Routine FirstRace();
     qv::Routine SearchThenStart();
     qv::Routine AnswerResult(int rank);

@@ -23,8 +23,8 @@ class IUIGame {
 
     /// Countdown display: `time` 1..3 shows the ready label, 0 shows "GO" (UIGame.ChangeTimeCountDown).
     virtual void ChangeTimeCountDown(int time) { (void)time; }
-    /// Hides the countdown (UIGame.HideTimeCountDowm).
-    virtual void HideTimeCountDowm() {}
+    /// Hides the countdown (UIGame.HideTimeCountDown).
+    virtual void HideTimeCountDown() {}
     /// Opens the key panel with `keyNum` keys shown (UIGame.ShowGetKey).
     virtual void ShowGetKey(int keyNum) { (void)keyNum; }
     /// The flying key arrived in the panel (UIGame.AddKey).

@@ -44,12 +44,12 @@ TEST_F(BetweenRaceTest, TryAgainShowsAnInterstitialOnlyOnTheFirstStage) {
     gm->SetUserActionOnFinish(Action::TryAgain);
     EXPECT_EQ(ReadyQueries(), 0) << "a later stage does not even ask for an advert";
     EXPECT_EQ(Searches(), 1) << "the retry starts at once";
-    EXPECT_EQ(gm->UserActionOnFinish, Action::TryAgain);
+    EXPECT_EQ(gm->LastUserAction(), Action::TryAgain);
 
     SeasonManager::SetCurrentStage(0);
     gm->SetUserActionOnFinish(Action::TryAgain);
     EXPECT_EQ(Interstitials(), 1);
-    EXPECT_TRUE(gm->IsShowInterstitial);
+    EXPECT_TRUE(gm->Adverts().IsShowInterstitial());
     EXPECT_EQ(Searches(), 1) << "the retry waits for the advert's transition";
     Seconds(0.1);
     EXPECT_EQ(screens.Count("PlayBlack"), 0);
@@ -73,7 +73,7 @@ TEST_F(BetweenRaceTest, InterstitialsArePacedBy30SecondsOfRealTime) {
     // Until the advert is seen to end, the clock does not move: a second one is allowed at once.
     EXPECT_TRUE(gm->ShowInterstitialAds());
     ASSERT_TRUE(bridge->Fire("InterstitialAdCallBack", "closed"));
-    EXPECT_FALSE(gm->IsShowInterstitial);
+    EXPECT_FALSE(gm->Adverts().IsShowInterstitial());
     RealSeconds(29);
     EXPECT_FALSE(gm->ShowInterstitialAds()) << "29 s after the advert closed";
     RealSeconds(1.5);
@@ -155,10 +155,10 @@ TEST_F(BetweenRaceTest, FocusAndQuitScheduleOneReminderAndFlushTheStore) {
 
     // Back in front: reminders cleared, and the advert that took the focus counts as ended now.
     bridge->Clear();
-    const float before = gm->lastInterstitialTime;
+    const float before = gm->Adverts().LastInterstitialTime();
     world->BroadcastFocus(true);
-    EXPECT_FALSE(gm->IsShowInterstitial);
-    EXPECT_GT(gm->lastInterstitialTime, before);
+    EXPECT_FALSE(gm->Adverts().IsShowInterstitial());
+    EXPECT_GT(gm->Adverts().LastInterstitialTime(), before);
     EXPECT_FALSE(bridge->CallsTo("ClearNotification").empty());
     EXPECT_FALSE(gm->ShowInterstitialAds()) << "the pacing restarted";
 
@@ -208,7 +208,7 @@ TEST_F(BetweenRaceTest, DailyBonusOnlyAfterARaceFromTheSecondRunOnAndAtMostSixTi
     LoadGame();
     EXPECT_EQ(PlayerPrefsManager::GetBonusFirstCheck(), 1) << "the first run of the app";
     StartRace();
-    EXPECT_TRUE(gm->GamePlayedFlag);
+    EXPECT_TRUE(gm->GamePlayedFlag());
     EXPECT_FALSE(gm->CheckBonusShow()) << "never in the very first run";
 
     Relaunch();
@@ -235,8 +235,8 @@ TEST_F(BetweenRaceTest, BonusReplayVideoIsOfferedOnlyOnTheFirstPlayOfASeasonsBon
     gm->StartSearching();
     EXPECT_TRUE(gm->IsInBonusMode());
     EXPECT_EQ(gm->curGameMode, GameDefine::GameMode::fixedLap);
-    EXPECT_EQ(gm->activePlayerCount, 1);
-    EXPECT_EQ(gm->lapCount, 1);
+    EXPECT_EQ(gm->ActivePlayerCount(), 1);
+    EXPECT_EQ(gm->LapCount(), 1);
     EXPECT_EQ(PlayerPrefsManager::GetLastPlayedBonusLevelID(), 3);
     EXPECT_EQ(PlayerPrefsManager::GetBonusShowVideoPlayAgain(), 1);
     gm->RestartBonusLevel();
@@ -255,7 +255,7 @@ TEST_F(BetweenRaceTest, ARaceStartPlacesEveryRacerAndDrawsOpponentHardnessAround
         for (int i = 0; i < 80; ++i) {
             gm->StartSearching();
             gm->CreateLevel();
-            EXPECT_EQ(gm->currentAILevel, level);
+            EXPECT_EQ(gm->GetCurPlayAILevel(), level);
             for (int r = 1; r < 3; ++r) {
                 auto* brain = Racer(r).GetGameObject().GetComponent<AIPlayerNew>();
                 ASSERT_NE(brain, nullptr);
@@ -285,14 +285,14 @@ TEST_F(BetweenRaceTest, CountdownShowsReadyThenGoAndStartsTheRace) {
     ASSERT_EQ(screens.countdownTimes.size(), 3u);
     std::vector<std::string> countdown;
     for (const std::string& c : screens.calls)
-        if (c.rfind("ChangeTimeCountDown", 0) == 0 || c == "HideTimeCountDowm")
+        if (c.rfind("ChangeTimeCountDown", 0) == 0 || c == "HideTimeCountDown")
             countdown.push_back(c);
     EXPECT_EQ(countdown, (std::vector<std::string>{"ChangeTimeCountDown 1", "ChangeTimeCountDown 0",
-                                                   "HideTimeCountDowm"}));
+                                                   "HideTimeCountDown"}));
     EXPECT_NEAR(screens.countdownTimes[0] - t0, 0.8 + frame, 1.5 * frame);
     EXPECT_NEAR(screens.countdownTimes[1] - screens.countdownTimes[0], 1.2, 1.5 * frame);
     EXPECT_NEAR(screens.countdownTimes[2] - screens.countdownTimes[1], 0.5, 1.5 * frame);
-    EXPECT_FALSE(gm->levelComplated);
+    EXPECT_FALSE(gm->IsLevelCompleted());
     EXPECT_EQ(gm->GetLivePlayerCount(), 3);
     // The stage analytics of an elimination race: the first play of the stage, then the play.
     auto events = bridge->Events();

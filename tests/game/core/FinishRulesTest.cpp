@@ -118,14 +118,14 @@ TEST_F(FinishRulesTest, OpponentLapsNeverEndAFixedLapRace) {
     LoadGame();
     settings->TestBonusLevel = true;
     StartRace();
-    ASSERT_EQ(gm->activePlayerCount, 1);
+    ASSERT_EQ(gm->ActivePlayerCount(), 1);
     Racer(A).currentLapCount = 0;
     gm->FixedLapFinish(&Racer(A));  // an opponent reaching the lap count
     Racer(A).currentLapCount = 1;
     gm->FixedLapFinish(&Racer(A));
     Seconds(4.0);
     EXPECT_TRUE(finishes.empty());
-    EXPECT_FALSE(gm->levelComplated);
+    EXPECT_FALSE(gm->IsLevelCompleted());
 }
 
 TEST_F(FinishRulesTest, AWinWaitsForTheLandingThenTheTricksShowTime) {

@@ -76,7 +76,7 @@ class FlowFixture : public ::testing::Test {
         ASSERT_NE(seasons, nullptr);
         ASSERT_NE(settings, nullptr);
         ASSERT_EQ(gm->players.size(), 3u);
-        gm->LevelPathOverride = track;
+        gm->levelPathOverride = track;
         Frames(1);
     }
     /// The app quits and starts again on the same (in-memory) progress.

@@ -49,8 +49,8 @@ class RecordingScreens : public IUIManager, public IUIResult, public IUIGame, pu
         calls.push_back("ChangeTimeCountDown " + std::to_string(time));
         countdownTimes.push_back(qv::Time::GameTime());
     }
-    void HideTimeCountDowm() override {
-        calls.push_back("HideTimeCountDowm");
+    void HideTimeCountDown() override {
+        calls.push_back("HideTimeCountDown");
         countdownTimes.push_back(qv::Time::GameTime());
     }
     void PlayBlack(GameDefine::OnDelegateEvent callback) override {

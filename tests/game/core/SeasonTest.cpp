@@ -25,7 +25,7 @@ class SeasonTest : public FlowFixture {
             row->BoxRewardFlag = boxFlags;
             list->push_back(row);
         }
-        gm->LevelDataList = list;
+        gm->levelDataList = list;
     }
     void At(int season, int stage) {
         SeasonManager::SetCurrentSeason(season);
