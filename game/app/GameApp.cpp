@@ -46,6 +46,7 @@
 #include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
 #include "game/shared/QuitRequest.h"
+#include "game/ui/UIComponents.h"
 
 namespace quorvex {
 
@@ -140,6 +141,16 @@ int GameApp::Main(int argc, char** argv) {
 }
 
 int GameApp::RunGame(const LaunchOptions& options) {
+    if (options.window) {
+        const auto [w, h] = *options.window;
+        if (w < LaunchOptions::MinWindowSide || h < LaunchOptions::MinWindowSide ||
+            w > LaunchOptions::MaxWindowSide || h > LaunchOptions::MaxWindowSide) {
+            std::cerr << "quorvex: --window " << w << "x" << h << " is refused: each side must be "
+                      << LaunchOptions::MinWindowSide << " to " << LaunchOptions::MaxWindowSide
+                      << " pixels\n";
+            return 1;
+        }
+    }
     RegisterComponents();
     AutoPlay::Reset();
     if (options.autoplay || options.race) {
@@ -173,10 +184,16 @@ int GameApp::RunGame(const LaunchOptions& options) {
 
     DesktopBridge::Settings bridgeSettings = DesktopBridge::LoadSettings(profile);
     DesktopBridge::ApplyCommandLine(bridgeSettings, options.bridgeArgs);
+    if (options.ads)
+        DesktopBridge::ApplyAdsMode(bridgeSettings, *options.ads);
     Platform::SetCurrentBridge(std::make_shared<DesktopBridge>(profile, bridgeSettings));
 
     qv::AppConfig config;
     config.headless = options.headless;
+    if (options.window) {
+        config.width = int(options.window->first);
+        config.height = int(options.window->second);
+    }
     GameView::PrepareDisplay(config, options.screenshot.has_value());
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
@@ -268,6 +285,8 @@ void GameApp::RegisterComponents() {
     RiderComponents::Register();
     // opponents
     OpponentComponents::Register();
+    // ui
+    UIComponents::Register();
     // developer tools
     DevtoolsComponents::Register();
 }

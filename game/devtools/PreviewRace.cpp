@@ -84,6 +84,13 @@ void PreviewRace::Request(const std::string& trackName) {
         requested = trackName;
 }
 
+void PreviewRace::Awake() {
+    if (!requested)
+        return;
+    IUIManager::SetCurrent(this);
+    shellInstalled = true;
+}
+
 void PreviewRace::Start() {
     if (!requested)
         return;
@@ -96,6 +103,9 @@ void PreviewRace::OnDestroy() {
     if (installed && IRaceHost::Current() == this)
         IRaceHost::SetCurrent(nullptr);
     installed = false;
+    if (shellInstalled && IUIManager::Current() == this)
+        IUIManager::SetCurrent(nullptr);
+    shellInstalled = false;
 }
 
 glm::vec3 PreviewRace::GetStartDirection(const Level* level) const {
