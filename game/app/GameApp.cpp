@@ -43,6 +43,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/GameView.h"
 #include "game/presentation/PresentationComponents.h"
+#include "game/presentation/QualityManager.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RiderComponents.h"
@@ -175,6 +176,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
     }
     if (options.track)
         PreviewRace::Request(*options.track);
+    QualityManager::OverrideQuality(options.quality);
     qv::Random::InitState(options.seed
                               ? *options.seed
                               : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
