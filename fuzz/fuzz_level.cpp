@@ -18,7 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qv::Log::SetQuiet(true);

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/platform/AnalyticsFile.h"
 
 namespace fs = std::filesystem;
