@@ -98,13 +98,15 @@ class LevelCheckerTest : public ::testing::Test {
         fs::remove_all(root);
     }
 
-    // The fixtures offer no choice, so hardness does not matter on them unless a test asks.
-    LevelChecker::LevelResult Check(const std::string& json, double minSpread = -1.0) {
+    // The fixtures offer no choice, so hardness does not matter on them unless a test asks. Two
+    // bots prove most faults; a rank jump (two places) needs the checker's three.
+    LevelChecker::LevelResult Check(const std::string& json, double minSpread = -1.0, int bots = 2) {
         std::ofstream(root / "Prefabs" / "Levels" / "fixture.json") << json;
         qv::TemplateLoader::ClearCache();
         LevelChecker::Options o;
         o.levels = {"fixture"};
         o.minHardnessSpread = minSpread;
+        o.bots = bots;
         LevelChecker checker(o);
         return checker.Check("fixture");
     }
@@ -125,7 +127,8 @@ class LevelCheckerTest : public ::testing::Test {
 };
 
 TEST_F(LevelCheckerTest, AHintedLevelPassesAtBothHardnesses) {
-    const LevelChecker::LevelResult r = Check(Lap(Block(40, 1.5, true) + Block(80, 1.5, true), 15.0));
+    const LevelChecker::LevelResult r =
+        Check(Lap(Block(40, 1.5, true) + Block(80, 1.5, true), 15.0), -1.0, 3);
     EXPECT_TRUE(r.Ok()) << AllFaults(r);
     ASSERT_EQ(r.rides.size(), 2u);
     for (const auto& ride : r.rides) {
@@ -179,7 +182,8 @@ TEST_F(LevelCheckerTest, EachFaultFailsTheLevelWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool spread = std::string(c.reason) == "hardness barely matters";
-        const LevelChecker::LevelResult r = Check(c.json, spread ? 0.10 : -1.0);
+        const bool ranks = std::string(c.reason).find("live rank") != std::string::npos;
+        const LevelChecker::LevelResult r = Check(c.json, spread ? 0.10 : -1.0, ranks ? 3 : 2);
         EXPECT_FALSE(r.Ok());
         EXPECT_NE(AllFaults(r).find(c.reason), std::string::npos) << AllFaults(r);
     }
