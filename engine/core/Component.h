@@ -17,27 +17,26 @@ struct Collision;  // defined by the physics layer
 /// Declares the type name of a component class; put it first in the class body:
 ///   class Ladder : public qv::Component { QV_COMPONENT(Ladder) ... };
 /// It also tells the world which per-frame hooks the class overrides (see Component::FrameHooks).
-#define QV_COMPONENT(Type)                                                                   \
-  public:                                                                                    \
-    static const char* StaticTypeName() {                                                    \
-        return #Type;                                                                        \
-    }                                                                                        \
-    const char* TypeName() const override {                                                  \
-        return StaticTypeName();                                                             \
-    }                                                                                        \
-    unsigned FrameHooks() const override {                                                   \
-        /* A subclass without its own QV_COMPONENT may add hooks this class lacks: all. */   \
-        if (typeid(*this) != typeid(Type))                                                   \
-            return ::qv::Component::kAllFrameHooks;                                          \
-        return (::qv::Component::Overrides<decltype(&Type::FixedUpdate)>()                   \
-                    ? ::qv::Component::kFixedUpdateHook                                      \
-                    : 0u) |                                                                  \
+#define QV_COMPONENT(Type)                                                                                   \
+  public:                                                                                                    \
+    static const char* StaticTypeName() {                                                                    \
+        return #Type;                                                                                        \
+    }                                                                                                        \
+    const char* TypeName() const override {                                                                  \
+        return StaticTypeName();                                                                             \
+    }                                                                                                        \
+    unsigned FrameHooks() const override {                                                                   \
+        /* A subclass without its own QV_COMPONENT may add hooks this class lacks: all. */                   \
+        if (typeid(*this) != typeid(Type))                                                                   \
+            return ::qv::Component::kAllFrameHooks;                                                          \
+        return (::qv::Component::Overrides<decltype(&Type::FixedUpdate)>()                                   \
+                    ? ::qv::Component::kFixedUpdateHook                                                      \
+                    : 0u) |                                                                                  \
                (::qv::Component::Overrides<decltype(&Type::Update)>() ? ::qv::Component::kUpdateHook : 0u) | \
-               (::qv::Component::Overrides<decltype(&Type::LateUpdate)>()                    \
-                    ? ::qv::Component::kLateUpdateHook                                       \
-                    : 0u);                                                                   \
-    }                                                                                        \
-                                                                                             \
+               (::qv::Component::Overrides<decltype(&Type::LateUpdate)>() ? ::qv::Component::kLateUpdateHook \
+                                                                          : 0u);                             \
+    }                                                                                                        \
+                                                                                                             \
   private:
 
 /// Base of every behaviour attached to a GameObject. Hooks run in the order of
