@@ -23,6 +23,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenComponents.h"
+#include "engine/ui/UIComponents.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/BasicCoroutineHandler.h"
 #include "game/core/FlowComponents.h"
@@ -268,6 +270,8 @@ void GameApp::RegisterComponents() {
     qv::AnimComponents::Register();
     qv::AudioComponents::Register();
     qv::RenderComponents::Register();
+    qv::UIComponents::Register();
+    qv::TweenComponents::Register();
     // core
     qv::ComponentRegistry::RegisterAll<GameInit, GameSettingManager, BasicCoroutineHandler>();
     LevelComponents::Register();
