@@ -47,6 +47,7 @@
 #include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
 #include "game/ui/UIComponents.h"
+#include "game/ui/UIManager.h"
 
 namespace quorvex {
 
@@ -173,6 +174,11 @@ int GameApp::RunGame(const LaunchOptions& options) {
     }
     if (options.track)
         PreviewRace::Request(*options.track);
+    if (options.screen && !UIManager::RequestScreen(*options.screen)) {
+        std::cerr << "quorvex: --screen " << qv::Log::Printable(*options.screen)
+                  << " is no screen (MainUI, SettingUI, RateUI, ExitUI, SearchUI, GameUI, ResultUI, BonusResultUI)\n";
+        return 1;
+    }
     qv::Random::InitState(options.seed
                               ? *options.seed
                               : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
