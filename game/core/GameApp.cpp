@@ -41,6 +41,7 @@
 #include "game/presentation/GameView.h"
 #include "game/presentation/PresentationComponents.h"
 #include "game/presentation/PreviewRace.h"
+#include "game/presentation/QualityManager.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RideTool.h"
@@ -179,6 +180,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
                   << " is no screen (MainUI, SettingUI, RateUI, ExitUI, SearchUI, GameUI, ResultUI, BonusResultUI)\n";
         return 1;
     }
+    QualityManager::OverrideQuality(options.quality);
     qv::Random::InitState(options.seed
                               ? *options.seed
                               : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));

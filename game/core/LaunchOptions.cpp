@@ -1,5 +1,6 @@
 #include "game/core/LaunchOptions.h"
 
+#include <cctype>
 #include <functional>
 #include <map>
 
@@ -12,6 +13,7 @@ const char* LaunchOptions::Usage() {
            "               [--race LEVEL] [--autoplay] [--races N] [--skill H] [--screenshot FILE]\n"
            "               [--dev] [--track NAME] [--window WxH] [--ads ready|none|fail]\n"
            "               [--script FILE] [--dump-ui] [--screen NAME]\n"
+           "               [--quality worst|low|medium|high]\n"
            "               [--bridge KEY=VALUE]... [--assets DIR]\n"
            "       quorvex --dump-table NAME [--file PATH]\n"
            "       quorvex --profile DIR --show-profile\n"
@@ -88,6 +90,20 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                  start = end + 1;
              }
              o.taps.insert(o.taps.end(), times.begin(), times.end());
+             return true;
+         })},
+        {"--quality", Setter([&o](const std::string& v) {
+             static const std::map<std::string, Quality> grades = {{"worst", Quality::Worst},
+                                                                   {"low", Quality::Low},
+                                                                   {"medium", Quality::Medium},
+                                                                   {"high", Quality::High}};
+             std::string name = v;
+             for (char& c : name)
+                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+             auto g = grades.find(name);
+             if (g == grades.end())
+                 return false;
+             o.quality = g->second;
              return true;
          })},
         {"--window", Setter([&o](const std::string& v) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/presentation/Quality.h"
+
 namespace quorvex {
 
 /// What the command line asked for. Parse once in main; every mode reads it.
@@ -23,14 +25,16 @@ struct LaunchOptions {
     std::optional<int> races;               ///< --races N
     std::optional<int> skill;               ///< --skill H
     std::optional<std::string> screenshot;  ///< --screenshot FILE (with --frames N: the picture of frame N)
-    bool dev = false;                       ///< --dev: open the developer overlay (F1 toggles it)
-    std::optional<std::string> track;       ///< --track NAME: ride a test track in the game scene
-    std::optional<std::string> ride;        ///< --ride TEMPLATE: ride a track headless, print JSON
-    std::optional<double> fps;              ///< --fps F (with --ride): frames per second, default 60
-    std::optional<std::uint64_t> jitter;    ///< --jitter SEED (with --ride): seeded frame times
-    std::vector<double> taps;               ///< --taps T1,T2,... (with --ride): tap times, seconds
-    bool trace = false;                     ///< --trace (with --ride): one line per frame
-    bool checkLevels = false;               ///< --check-levels: ride every level with bots, JSON lines
+    /// --quality worst|low|medium|high: this grade for the run instead of the device's (testers)
+    std::optional<Quality> quality;
+    bool dev = false;                     ///< --dev: open the developer overlay (F1 toggles it)
+    std::optional<std::string> track;     ///< --track NAME: ride a test track in the game scene
+    std::optional<std::string> ride;      ///< --ride TEMPLATE: ride a track headless, print JSON
+    std::optional<double> fps;            ///< --fps F (with --ride): frames per second, default 60
+    std::optional<std::uint64_t> jitter;  ///< --jitter SEED (with --ride): seeded frame times
+    std::vector<double> taps;             ///< --taps T1,T2,... (with --ride): tap times, seconds
+    bool trace = false;                   ///< --trace (with --ride): one line per frame
+    bool checkLevels = false;             ///< --check-levels: ride every level with bots, JSON lines
     /// --bridge KEY=VALUE (repeatable): settings of the desktop advert stand-in, e.g.
     /// videoReady=false or videoResult=skipped; the desktop bridge reads them (over bridge.json).
     std::vector<std::string> bridgeArgs;
