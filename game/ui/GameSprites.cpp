@@ -235,8 +235,13 @@ SpriteShape Spinner() {
 }  // namespace
 
 glm::vec4 GameSprites::ColourFor(const std::string& name) {
-    static const glm::vec4 palette[] = {Red, Green, Blue, Purple, {1.0f, 0.55f, 0.15f, 1.0f},
-                                        {0.15f, 0.75f, 0.75f, 1.0f}, {0.95f, 0.40f, 0.65f, 1.0f}};
+    static const glm::vec4 palette[] = {Red,
+                                        Green,
+                                        Blue,
+                                        Purple,
+                                        {1.0f, 0.55f, 0.15f, 1.0f},
+                                        {0.15f, 0.75f, 0.75f, 1.0f},
+                                        {0.95f, 0.40f, 0.65f, 1.0f}};
     unsigned h = 2166136261u;
     for (unsigned char ch : name)
         h = (h ^ ch) * 16777619u;

@@ -4,8 +4,8 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/data/DataManager.h"
-#include "game/ui/Tools.h"
 #include "game/racer/PlayerController.h"
+#include "game/ui/Tools.h"
 
 namespace quorvex {
 

@@ -8,7 +8,7 @@
 namespace qv {
 class UILabel;
 class UISprite;
-}
+}  // namespace qv
 
 namespace quorvex {
 

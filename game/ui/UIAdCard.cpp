@@ -32,7 +32,8 @@ void UIAdCard::Awake() {
 
 void UIAdCard::LateUpdate() {
     DesktopBridge* desktop = Desktop();
-    const DesktopBridge::AdvertKind kind = desktop ? desktop->ShowingAdvert() : DesktopBridge::AdvertKind::None;
+    const DesktopBridge::AdvertKind kind =
+        desktop ? desktop->ShowingAdvert() : DesktopBridge::AdvertKind::None;
     Tools::SetActive(card, kind != DesktopBridge::AdvertKind::None);
     if (kind == DesktopBridge::AdvertKind::None)
         return;

@@ -11,7 +11,7 @@
 namespace qv {
 class UILabel;
 class UISprite;
-}
+}  // namespace qv
 
 namespace quorvex {
 

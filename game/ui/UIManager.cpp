@@ -196,7 +196,8 @@ bool UIManager::OpenRequestedScreen() {
                 uibonusresult->ShowUI();
             break;
         default:
-            qv::Log::Warning("UIManager: --screen " + requestedScreen + " cannot be opened on its own; the menu shows");
+            qv::Log::Warning("UIManager: --screen " + requestedScreen +
+                             " cannot be opened on its own; the menu shows");
             break;
     }
     (void)gm;

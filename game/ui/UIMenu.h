@@ -3,8 +3,8 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/core/Timer.h"
 
 namespace qv {
@@ -46,7 +46,8 @@ class UIMenu : public qv::Component {
     /// The widgets (designer-set): the coin counter's label and pulsing group, the name field,
     /// the season board's two labels, the three buttons, the store badge and the start hint.
     qv::Ref<qv::UILabel> coinLabel, seasonLabel, stageLabel;
-    qv::Ref<qv::GameObject> coinPulse, nameField, startButton, settingButton, storeButton, StoreTipFlag, StartTipFlag;
+    qv::Ref<qv::GameObject> coinPulse, nameField, startButton, settingButton, storeButton, StoreTipFlag,
+        StartTipFlag;
 
     /// Designer fields: CoinSlipMaxTime and the widgets.
     static void DescribeFields(qv::FieldTableBuilder<UIMenu>& b);

@@ -10,7 +10,7 @@
 namespace qv {
 class UILabel;
 class UISprite;
-}
+}  // namespace qv
 
 namespace quorvex {
 

@@ -15,7 +15,7 @@
 namespace qv {
 class UILabel;
 class UISprite;
-}
+}  // namespace qv
 
 namespace quorvex {
 

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/UISprite.h"
-#include "game/ui/Tools.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvex {

@@ -9,7 +9,7 @@
 namespace qv {
 class UILabel;
 class UISprite;
-}
+}  // namespace qv
 
 namespace quorvex {
 
