@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "engine/store/KeyValueStore.h"
-#include "game/platform/FlurryManager.h"
 
 namespace quorvex {
 namespace {
@@ -322,21 +321,21 @@ int PlayerPrefsManager::GetCharacterState(const std::string& id) {
 }
 void PlayerPrefsManager::SetCharacterState(const std::string& id) {
     MarkOwned(CharacterStateDic, "character_", id);
-    FlurryManager::GetSkin(id);
+    ItemOwnedEvent.Invoke(OwnedItem::Character, id);
 }
 int PlayerPrefsManager::GetBikeState(const std::string& id) {
     return OwnedState(BikeStateDic, "bike_", id);
 }
 void PlayerPrefsManager::SetBikeState(const std::string& id) {
     MarkOwned(BikeStateDic, "bike_", id);
-    FlurryManager::GetBike(id);
+    ItemOwnedEvent.Invoke(OwnedItem::Bike, id);
 }
 int PlayerPrefsManager::GetTricksState(const std::string& id) {
     return OwnedState(TricksStateDic, "tricks_", id);
 }
 void PlayerPrefsManager::SetTricksState(const std::string& id) {
     MarkOwned(TricksStateDic, "tricks_", id);
-    FlurryManager::GetTricks(id);
+    ItemOwnedEvent.Invoke(OwnedItem::Tricks, id);
 }
 
 // ---- settings ----

@@ -2,6 +2,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Event.h"
+
 namespace quorvex {
 
 /// Everything the game remembers between runs: coins, selected and owned items, season progress,
@@ -196,17 +198,24 @@ class PlayerPrefsManager {
 
     // ---- ownership (0 = locked, 1 = owned; item "1" of each kind is always owned) ----
 
+    /// The kinds of item an ownership setter marks.
+    enum class OwnedItem { Character, Bike, Tricks };
+    /// Raised by every ownership setter after its write, also for an item that was owned already,
+    /// with the kind and the id. The store only stores: the analytics listen here
+    /// (FlurryManager::ReportUnlocks, switched on with the bridge) and send the unlock events.
+    static inline qv::Event<OwnedItem, const std::string&> ItemOwnedEvent;
+
     /// 1 when character `id` is owned ("character_" + id, default 0). "1" is owned without a lookup.
     static int GetCharacterState(const std::string& id);
-    /// Marks character `id` owned (writes 1, always) and reports the analytics event GetSkin.
+    /// Marks character `id` owned (writes 1, always), then raises ItemOwnedEvent.
     static void SetCharacterState(const std::string& id);
     /// 1 when bike `id` is owned ("bike_" + id, default 0). "1" is owned without a lookup.
     static int GetBikeState(const std::string& id);
-    /// Marks bike `id` owned (writes 1, always) and reports the analytics event GetBike.
+    /// Marks bike `id` owned (writes 1, always), then raises ItemOwnedEvent.
     static void SetBikeState(const std::string& id);
     /// 1 when trick `id` is owned ("tricks_" + id, default 0). "1" is owned without a lookup.
     static int GetTricksState(const std::string& id);
-    /// Marks trick `id` owned (writes 1, always) and reports the analytics event GetTricks.
+    /// Marks trick `id` owned (writes 1, always), then raises ItemOwnedEvent.
     static void SetTricksState(const std::string& id);
 
     // ---- settings (uncached) ----

@@ -1,6 +1,6 @@
 // The shipped levels: every season-table row has a template that loads cleanly with its
 // references resolved, a coin path, hint volumes that are hints, and a good rider's recorded tap
-// script (tests/game/levels/level_rides.json, made by tools/levelgen) that rides it to the finish
+// script (tests/assets/levels/level_rides.json, made by tools/levelgen) that rides it to the finish
 // in its par time without leaving the level.
 #include <cmath>
 #include <filesystem>
@@ -22,13 +22,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/app/GameApp.h"
 #include "game/core/CoinPath.h"
-#include "game/core/GameApp.h"
 #include "game/core/Level.h"
 #include "game/core/TutorialPoint.h"
 #include "game/data/DataManager.h"
+#include "game/devtools/RideTool.h"
 #include "game/opponents/TriggerInfo.h"
-#include "game/racer/RideTool.h"
 #include "game/racer/Teleport.h"
 
 namespace quorvex::test {
@@ -39,7 +39,7 @@ std::filesystem::path RepoRoot() {
 }
 
 nlohmann::json Rides() {
-    std::ifstream in(RepoRoot() / "tests" / "game" / "levels" / "level_rides.json");
+    std::ifstream in(RepoRoot() / "tests" / "assets" / "levels" / "level_rides.json");
     return nlohmann::json::parse(in, nullptr, false);
 }
 

@@ -10,9 +10,9 @@
 
 #include "LevelFixture.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "game/app/GameApp.h"
 #include "game/core/Coin.h"
 #include "game/core/CoinManager.h"
-#include "game/core/GameApp.h"
 #include "game/core/Key.h"
 #include "game/core/Level.h"
 #include "game/core/SeasonManager.h"
@@ -121,7 +121,7 @@ class ScenarioCoinsAndKeyTest : public ::testing::Test {
     fs::path dir;
     std::unique_ptr<RaceHarness> h;
     KeyForwardingHost host;
-    RecordingScreens screens;
+    RecordingLevelScreens screens;
     GameSettingManager* settings = nullptr;
     CoinManager* coins = nullptr;
     Level* level = nullptr;

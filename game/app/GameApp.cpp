@@ -1,4 +1,4 @@
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include <chrono>
 #include <cstring>
@@ -25,28 +25,30 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenComponents.h"
 #include "engine/ui/UIComponents.h"
-#include "game/core/AutoPlay.h"
 #include "game/core/BasicCoroutineHandler.h"
 #include "game/core/FlowComponents.h"
 #include "game/core/GameInit.h"
 #include "game/core/GameSettingManager.h"
-#include "game/core/LevelChecker.h"
 #include "game/core/LevelComponents.h"
-#include "game/data/ProfileDumper.h"
-#include "game/data/TableDumper.h"
+#include "game/devtools/AutoPlay.h"
+#include "game/devtools/DevtoolsComponents.h"
+#include "game/devtools/LevelChecker.h"
+#include "game/devtools/PreviewRace.h"
+#include "game/devtools/ProfileDumper.h"
+#include "game/devtools/RideTool.h"
+#include "game/devtools/TableDumper.h"
 #include "game/opponents/OpponentComponents.h"
 #include "game/platform/DesktopBridge.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/GameView.h"
 #include "game/presentation/PresentationComponents.h"
-#include "game/presentation/PreviewRace.h"
 #include "game/presentation/QualityManager.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/RacerComponents.h"
-#include "game/racer/RideTool.h"
 #include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
+#include "game/shared/QuitRequest.h"
 #include "game/ui/UIComponents.h"
 #include "game/ui/UIManager.h"
 
@@ -232,9 +234,8 @@ int GameApp::RunGame(const LaunchOptions& options) {
         const bool paced = !options.frames && !(headless && options.autoplay);
         auto last = std::chrono::steady_clock::now();
         std::int64_t frame = 0;
-        quitRequested = false;
-        requestedExitCode = 0;
-        while (exitCode == 0 && !frameBridge.QuitRequested() && !quitRequested) {
+        QuitRequest::Clear();
+        while (exitCode == 0 && !frameBridge.QuitRequested() && !QuitRequest::Raised()) {
             if (options.frames && frame >= *options.frames)
                 break;
             auto now = std::chrono::steady_clock::now();
@@ -254,7 +255,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
         world.RunFrame(0);  // lets quit handling (deferred destruction) finish
         store.Save();
         if (exitCode == 0)
-            exitCode = requestedExitCode;
+            exitCode = QuitRequest::ExitCode();
         if (options.screenshot && !view.ScreenshotWritten()) {
             qv::Log::Error("The screenshot was not written to '" + qv::Log::Printable(*options.screenshot) +
                            "'");
@@ -298,6 +299,8 @@ void GameApp::RegisterComponents() {
     OpponentComponents::Register();
     // ui
     UIComponents::Register();
+    // developer tools
+    DevtoolsComponents::Register();
 }
 
 }  // namespace quorvex

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/LaunchOptions.h"
+#include "game/app/LaunchOptions.h"
 
 namespace quorvex {
 
@@ -19,19 +19,6 @@ class GameApp {
     static int RunGame(const LaunchOptions& options);
     /// Registers every component type the game's templates may name. Idempotent.
     static void RegisterComponents();
-    /// Asks the running game loop to stop after the current frame (the exit dialog, the end of an
-    /// autoplay run). `exitCode` is the process's exit code unless a fault came first (the first
-    /// non-zero code asked for wins); non-zero when the run could not do what it was asked
-    /// (an autoplay race that cannot start). Nothing happens outside RunGame.
-    static void RequestQuit(int exitCode = 0) {
-        quitRequested = true;
-        if (requestedExitCode == 0)
-            requestedExitCode = exitCode;
-    }
-
-  private:
-    static inline bool quitRequested = false;
-    static inline int requestedExitCode = 0;
 };
 
 }  // namespace quorvex

@@ -1,4 +1,4 @@
-#include "game/core/LevelChecker.h"
+#include "game/devtools/LevelChecker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +20,12 @@
 #include "game/core/CoinPath.h"
 #include "game/core/Level.h"
 #include "game/data/DataManager.h"
+#include "game/devtools/RideTool.h"
 #include "game/opponents/AIPlayerNew.h"
 #include "game/opponents/LevelNavGeometry.h"
 #include "game/presentation/BackgroundArt.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
-#include "game/racer/RideTool.h"
 #include "game/racer/StartMarker.h"
 #include "game/racer/Teleport.h"
 

@@ -1,4 +1,4 @@
-#include "game/presentation/ShowFps.h"
+#include "game/devtools/ShowFps.h"
 
 #include <imgui.h>
 

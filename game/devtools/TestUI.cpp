@@ -1,4 +1,4 @@
-#include "game/presentation/TestUI.h"
+#include "game/devtools/TestUI.h"
 
 #include <imgui.h>
 

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/racer/IRaceHost.h"
+#include "game/ui/IUIManager.h"
 
 namespace qv {
 class GameObject;
@@ -26,7 +27,7 @@ class PlayerController;
 /// as one (an elimination race of two laps, the track's start direction).
 ///
 /// Sits on an object of the game scene and does nothing unless a track was requested.
-class PreviewRace : public qv::Component, private IRaceHost {
+class PreviewRace : public qv::Component, private IRaceHost, private IUIManager {
     QV_COMPONENT(PreviewRace)
   public:
     /// Seconds from the level's creation to the start signal (the race start's countdown).
@@ -43,9 +44,12 @@ class PreviewRace : public qv::Component, private IRaceHost {
     /// The pending request, if any.
     static const std::optional<std::string>& Requested() { return requested; }
 
+    /// When a ride is requested, installs itself as the screen shell (with the shell's do-nothing
+    /// defaults), so that the screens stay closed: the menu would hide the racers.
+    void Awake() override;
     /// Starts the ride when one was requested.
     void Start() override;
-    /// Uninstalls itself as race manager.
+    /// Uninstalls itself as race manager and as screen shell.
     void OnDestroy() override;
 
     /// The rider placed (null before the ride starts or without one).
@@ -71,6 +75,7 @@ class PreviewRace : public qv::Component, private IRaceHost {
     qv::Ref<qv::GameObject> track;
     glm::vec3 startDirection{1.0f, 0.0f, 0.0f};
     bool installed = false;
+    bool shellInstalled = false;
     bool started = false;
 };
 

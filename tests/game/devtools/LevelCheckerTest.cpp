@@ -14,8 +14,8 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Layers.h"
-#include "game/core/GameApp.h"
-#include "game/core/LevelChecker.h"
+#include "game/app/GameApp.h"
+#include "game/devtools/LevelChecker.h"
 
 namespace quorvex::test {
 namespace {

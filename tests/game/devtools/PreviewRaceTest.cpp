@@ -5,7 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/presentation/PreviewRace.h"
+#include "game/devtools/PreviewRace.h"
 #include "game/racer/RaceHarness.h"
 
 namespace quorvex::test {

@@ -2,7 +2,7 @@
 // its JSON lines back.
 #include <gtest/gtest.h>
 
-#include "GameProcess.h"
+#include "game/app/GameProcess.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/data/ProfileDumper.h"
+#include "game/devtools/ProfileDumper.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/platform/Platform.h"
-#include "game/platform/RecordingBridge.h"
 
 namespace quorvex {
 namespace {
@@ -434,23 +435,25 @@ TEST_F(PrefsTest, OwnershipOfItemOneIsAlwaysOnAndOtherItemsAreCachedUntilSet) {
     }
 }
 
-TEST_F(PrefsTest, OwnershipSettersReportTheAnalyticsEventEveryTime) {
-    auto bridge = std::make_shared<RecordingBridge>();
-    Platform::SetCurrentBridge(bridge);
-    {
-        qv::World world;
-        P::GetCharacterState("7");  // reading reports nothing
-        P::SetCharacterState("7");
-        P::SetBikeState("8");
-        P::SetTricksState("9");
-        P::SetCharacterState("7");  // already owned: reported again
-        using E = RecordingBridge::AnalyticsEvent;
-        EXPECT_EQ(bridge->Events(), (std::vector<E>{{"Resource", "Skin", "7"},
-                                                    {"Resource", "Bike", "8"},
-                                                    {"Resource", "Tricks", "9"},
-                                                    {"Resource", "Skin", "7"}}));
-    }
-    Platform::SetCurrentBridge(nullptr);
+TEST_F(PrefsTest, OwnershipSettersRaiseTheOwnedEventEveryTime) {
+    using Kind = P::OwnedItem;
+    std::vector<std::pair<Kind, std::string>> heard;
+    qv::EventToken token =
+        P::ItemOwnedEvent.Subscribe([&](Kind kind, const std::string& id) { heard.emplace_back(kind, id); });
+    P::GetCharacterState("7");  // reading raises nothing
+    P::SetCharacterState("7");
+    P::SetBikeState("8");
+    P::SetTricksState("9");
+    P::SetCharacterState("7");  // already owned: raised again
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<Kind, std::string>>{
+                  {Kind::Character, "7"}, {Kind::Bike, "8"}, {Kind::Tricks, "9"}, {Kind::Character, "7"}}));
+    // The event comes after the write: a listener reads the item as owned.
+    heard.clear();
+    qv::EventToken reader = P::ItemOwnedEvent.Subscribe(
+        [&](Kind, const std::string& id) { EXPECT_EQ(P::GetBikeState(id), 1) << "raised before the write"; });
+    P::SetBikeState("5");
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 // ---- day numbers -----------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "game/core/AutoPlay.h"
+#include "game/devtools/AutoPlay.h"
 
 #include <cmath>
 
@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/CoinManager.h"
-#include "game/core/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/SeasonManager.h"
@@ -21,6 +20,7 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
+#include "game/shared/QuitRequest.h"
 #include "game/ui/IUIBlack.h"
 
 namespace quorvex {
@@ -450,7 +450,7 @@ void AutoPlay::Finish(int exitCode) {
         return;
     done = true;
     WriteSummary();
-    GameApp::RequestQuit(exitCode);
+    QuitRequest::Raise(exitCode);
 }
 
 }  // namespace quorvex

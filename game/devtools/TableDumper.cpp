@@ -1,4 +1,4 @@
-#include "game/data/TableDumper.h"
+#include "game/devtools/TableDumper.h"
 
 #include <nlohmann/json.hpp>
 

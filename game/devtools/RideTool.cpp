@@ -1,4 +1,4 @@
-#include "game/racer/RideTool.h"
+#include "game/devtools/RideTool.h"
 
 #include <algorithm>
 #include <cmath>

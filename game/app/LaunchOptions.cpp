@@ -1,4 +1,4 @@
-#include "game/core/LaunchOptions.h"
+#include "game/app/LaunchOptions.h"
 
 #include <cctype>
 #include <functional>

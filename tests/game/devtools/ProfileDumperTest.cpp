@@ -1,4 +1,4 @@
-#include "game/data/ProfileDumper.h"
+#include "game/devtools/ProfileDumper.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -31,7 +31,8 @@ class ProfileDumperTest : public ::testing::Test {
     std::set<std::string> Listing() const {
         std::set<std::string> names;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            names.insert(e.path().filename().string());
         return names;
     }
     int Show(std::string& out) const {

@@ -11,7 +11,7 @@
 #include "LevelFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/TutorialPoint.h"
@@ -96,7 +96,7 @@ class TutorialTest : public ::testing::Test {
 
     std::filesystem::path profile;
     std::unique_ptr<RaceHarness> h;
-    RecordingScreens screens;
+    RecordingLevelScreens screens;
     GameSettingManager* settings = nullptr;
     PlayerController* racer = nullptr;
     GameManager* manager = nullptr;

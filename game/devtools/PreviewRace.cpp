@@ -1,4 +1,4 @@
-#include "game/presentation/PreviewRace.h"
+#include "game/devtools/PreviewRace.h"
 
 #include <array>
 
@@ -17,11 +17,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneResManager.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/devtools/RideTool.h"
 #include "game/presentation/CameraController.h"
 #include "game/racer/IRacerVisual.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
-#include "game/racer/RideTool.h"
 #include "game/racer/StartMarker.h"
 
 namespace quorvex {
@@ -84,6 +84,13 @@ void PreviewRace::Request(const std::string& trackName) {
         requested = trackName;
 }
 
+void PreviewRace::Awake() {
+    if (!requested)
+        return;
+    IUIManager::SetCurrent(this);
+    shellInstalled = true;
+}
+
 void PreviewRace::Start() {
     if (!requested)
         return;
@@ -96,6 +103,9 @@ void PreviewRace::OnDestroy() {
     if (installed && IRaceHost::Current() == this)
         IRaceHost::SetCurrent(nullptr);
     installed = false;
+    if (shellInstalled && IUIManager::Current() == this)
+        IUIManager::SetCurrent(nullptr);
+    shellInstalled = false;
 }
 
 glm::vec3 PreviewRace::GetStartDirection(const Level* level) const {

@@ -1,4 +1,4 @@
-#include "game/data/TableDumper.h"
+#include "game/devtools/TableDumper.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TempAssetRoot.h"
 #include "engine/assets/Resources.h"
+#include "game/data/TempAssetRoot.h"
 
 namespace {
 using quorvex::TableDumper;

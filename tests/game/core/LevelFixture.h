@@ -32,20 +32,20 @@ namespace quorvex::test {
 
 /// The HUD, screen effects and hint overlay stand-ins: each records its calls as text lines, in order,
 /// into one shared list so that a test sees the order across screens. Installed while they live.
-class RecordingScreens : public IUIGame, public IUIFXManager, public IUITutorial {
+class RecordingLevelScreens : public IUIGame, public IUIFXManager, public IUITutorial {
   public:
-    RecordingScreens() {
+    RecordingLevelScreens() {
         IUIGame::SetCurrent(this);
         IUIFXManager::SetCurrent(this);
         IUITutorial::SetCurrent(this);
     }
-    ~RecordingScreens() override {
+    ~RecordingLevelScreens() override {
         IUIGame::SetCurrent(nullptr);
         IUIFXManager::SetCurrent(nullptr);
         IUITutorial::SetCurrent(nullptr);
     }
-    RecordingScreens(const RecordingScreens&) = delete;
-    RecordingScreens& operator=(const RecordingScreens&) = delete;
+    RecordingLevelScreens(const RecordingLevelScreens&) = delete;
+    RecordingLevelScreens& operator=(const RecordingLevelScreens&) = delete;
 
     std::vector<std::string> calls;
     /// The last ShowKeyFly's arguments.
@@ -139,7 +139,7 @@ class LevelFixture : public ::testing::Test {
     bool wasQuiet = false;
     std::unique_ptr<qv::World> world;
     GameSettingManager* settings = nullptr;
-    RecordingScreens screens;
+    RecordingLevelScreens screens;
     qv::LogCapture log;
 };
 
