@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/LogCapture.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/tween/TweenComponents.h"
+#include "engine/tween/TweenScale.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIComponents.h"
 #include "engine/ui/UIDump.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIInputField.h"
@@ -208,6 +213,53 @@ TEST_F(UIWidgetsTest, ATexturePictureShowsWhatACameraDrewIntoItsRenderTexture) {
     EXPECT_NEAR(c.b, 0.0f, 0.05f);
     const glm::vec4 outside = AtRef(px, {360, 300});
     EXPECT_NEAR(outside.r, 0.1f, 0.05f);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Screens are built from templates: every widget field, enum and reference is a template field.
+TEST_F(UIWidgetsTest, AScreenBuiltFromATemplateHasItsWidgetsFieldsAndReferences) {
+    UIComponents::Register();
+    TweenComponents::Register();
+    LogCapture log;
+    auto tmpl = TemplateLoader::Parse(R"({"name": "UIMenu", "components": [
+        {"type": "UIRect", "fields": {"anchors": [0, 0, 1, 1], "offsets": [0, 0, 0, 0]}}],
+      "children": [
+        {"name": "StartBtn", "components": [
+          {"type": "UISprite", "fields": {"spriteName": "UI_BT_red280", "type": "Sliced",
+            "anchors": [0.5, 1, 0.5, 1], "offsets": [-140, -260, 140, -160]}},
+          {"type": "UIButton", "fields": {"greyed": true}},
+          {"type": "TweenScale", "enabled": false, "fields": {"from": [0.5, 0.5, 1], "to": [1, 1, 1],
+            "duration": 0.3, "ease": "OutBack", "style": "Once"}}],
+         "children": [{"name": "Label", "components": [{"type": "UILabel", "fields": {
+            "text": "START", "fontSize": 54, "effect": "Outline8", "alignment": "Center",
+            "overflow": "ShrinkContent", "anchors": [0, 0, 1, 1], "offsets": [10, 0, -10, -10]}}]}]},
+        {"name": "Bar", "components": [
+          {"type": "UISprite", "fields": {"offsets": [-200, -20, 200, 20]}},
+          {"type": "UISlider", "fields": {"value": 0.5, "foreground": "Bar/Fill"}}],
+         "children": [{"name": "Fill", "components": [{"type": "UISprite", "fields": {
+            "type": "Filled", "fillDirection": "Horizontal"}}]}]}]})",
+                                      "UIMenuTest");
+    ASSERT_NE(tmpl, nullptr);
+    tmpl->Instantiate(*world, rootObject);
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
+    Frame();
+    GameObject* start = world->Find("UIRoot/UIMenu/StartBtn");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->GetComponent<UISprite>()->type, SpriteType::Sliced);
+    EXPECT_EQ(start->GetComponent<UISprite>()->Bounds(), (UIBounds{360 - 140, 1280 - 260, 280, 100}));
+    EXPECT_TRUE(start->GetComponent<UIButton>()->IsGreyed());
+    EXPECT_FALSE(start->GetComponent<TweenScale>()->Enabled());
+    EXPECT_EQ(start->GetComponent<TweenScale>()->ease, Ease::OutBack);
+    EXPECT_EQ(world->Find("UIRoot/UIMenu/StartBtn/Label")->GetComponent<UILabel>()->effect,
+              LabelEffect::Outline8);
+    UISlider* slider = world->Find("UIRoot/UIMenu/Bar")->GetComponent<UISlider>();
+    EXPECT_EQ(slider->foreground.Get(), world->Find("UIRoot/UIMenu/Bar/Fill")->GetComponent<UISprite>());
+    EXPECT_FLOAT_EQ(slider->foreground->fillAmount, 0.5f);
 }
 
 }  // namespace
