@@ -20,9 +20,11 @@ UIDebugView::UIDebugView(World& w) : world(w) {
 }
 
 void UIDebugView::Draw() {
-    // Low on the screen: the other panels open at the top.
+    // Folded, near the bottom: the other panels open at the top, and the middle of the picture
+    // stays clear until someone opens this one.
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(10.0f, std::max(10.0f, display.y - 290.0f)), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(10.0f, std::max(10.0f, display.y - 140.0f)), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(std::min(520.0f, display.x - 20.0f), 280.0f), ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("UI")) {
         ImGui::End();
