@@ -10,8 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/core/GameDefine.h"
 #include "game/racer/TrampolineJumpType.h"
+#include "game/shared/GameDefine.h"
 
 namespace qv {
 class Animator;
@@ -24,7 +24,6 @@ class IRacerBrain;
 class IRacerVisual;
 class IStopControl;
 class JumpManager;
-class Key;
 class Level;
 class LevelFinish;
 class PlatformBase;
@@ -389,8 +388,10 @@ class PlayerController : public qv::Component {
     void FinishSetTrigger();
     /// The racer crossed the finish line forward: counts the lap, raises LapFinishedEvent.
     void OnLapFinished(LevelFinish* levelFinish);
-    /// The racer touched the key: passed to the race manager only in the last lap.
-    void EatKey(Key* curkey);
+    /// The racer touched the key (the component of type name "Key" on the touched object; the key
+    /// belongs to the race flow, so the racer knows it by name only): passed to the race manager
+    /// only in the last lap.
+    void EatKey(qv::Component* curkey);
     /// A new race position from the ranking: stored; in an elimination race the crown, skull and
     /// HUD follow.
     void UpdateRank(int rank);

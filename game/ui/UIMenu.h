@@ -4,7 +4,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/Timer.h"
+#include "game/shared/Timer.h"
 
 namespace quorvex {
 

@@ -1,9 +1,9 @@
 #include "game/ui/UIRankItem.h"
 
-#include "game/core/GameDefine.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/racer/PlayerController.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -1,7 +1,7 @@
 #include "game/ui/UITutorial.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvex {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "TriggerTestRig.h"
-#include "game/core/LevelFinish.h"
 #include "game/racer/DirectionCheck.h"
+#include "game/racer/LevelFinish.h"
 
 namespace quorvex::test {
 namespace {
