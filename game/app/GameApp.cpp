@@ -110,6 +110,11 @@ std::optional<std::string> RaceLevelPath(const std::string& name) {
     return std::nullopt;
 }
 
+// A run driven by the command line rather than a player: it has no one to show a notice to.
+bool IsToolRun(const LaunchOptions& o) {
+    return o.headless || o.autoplay || o.race.has_value() || o.frames.has_value() || o.screenshot.has_value();
+}
+
 }  // namespace
 
 int GameApp::Main(int argc, char** argv) {
@@ -186,6 +191,13 @@ int GameApp::RunGame(const LaunchOptions& options) {
     std::filesystem::path profile = ProfileFolder(options);
     qv::KeyValueStore& store = qv::KeyValueStore::Main();
     store.Open(qv::KeyValueStore::ProfileFileIn(profile));
+    if (!store.HeldBy().empty() && IsToolRun(options)) {
+        // A scripted run on a profile another copy is playing would measure a state nobody saves.
+        std::cerr << "quorvex: the profile " << store.File().string() << " is in use by " << store.HeldBy()
+                  << "; give this run a profile of its own with --profile DIR\n";
+        store.Close();
+        return 3;
+    }
 
     DesktopBridge::Settings bridgeSettings = DesktopBridge::LoadSettings(profile);
     DesktopBridge::ApplyCommandLine(bridgeSettings, options.bridgeArgs);
@@ -248,7 +260,6 @@ int GameApp::RunGame(const LaunchOptions& options) {
         }
         world.BroadcastQuit();
         world.RunFrame(0);  // lets quit handling (deferred destruction) finish
-        store.Save();
         if (exitCode == 0)
             exitCode = QuitRequest::ExitCode();
         if (options.screenshot && !view.ScreenshotWritten()) {
@@ -260,7 +271,10 @@ int GameApp::RunGame(const LaunchOptions& options) {
     }
     qv::AudioDevice::Close();
     backend->Shutdown();
-    store.Close();
+    // The final save: progress that cannot be saved is an error line and a failed run, never a
+    // quiet exit.
+    if (!store.Close() && exitCode == 0)
+        exitCode = 1;
     // An interrupted run saved and quit like any other, but a script must still see that it was
     // interrupted: the shell's status for a death by that signal.
     if (const int sig = qv::QuitSignal::ReceivedSignal())

@@ -15,7 +15,15 @@ namespace quorvex {
 /// setter survives the process being killed. Uncached keys go to the store on every call. The
 /// store supplies the default for every absent key, so no getter fails.
 ///
-/// Trap: an integer key that holds −1 in the store looks unread and is read again on each get.
+/// Every value read is checked against what it can be (season ≥ 1, a stage within its season and
+/// bonus level, coins and counters ≥ 0, flags 0 or 1, reward rows within their tables, a day number
+/// of a plausible day, a selected item the table has). A value outside is logged once per key and
+/// run, with the key and the value, and the nearest valid value is used (a flag outside 0..1 reads
+/// as 0, not set, as every reader of a flag treats it; a text reads as its default);
+/// the store keeps the bad value until the key is next written.
+///
+/// Trap: an integer key that holds −1 in the store and may hold −1 looks unread and is read again
+/// on each get.
 class PlayerPrefsManager {
   public:
     PlayerPrefsManager() = delete;

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/data/DataManager.h"
 
 namespace quorvex {
 namespace {
@@ -165,8 +167,8 @@ std::vector<KeyCase> KeyCases() {
         {"MaxLevelBoxRewardNum", false, true, [] { P::SetBoxMaxLevelRewardNum(24); },
          [=] { return i(P::GetBoxMaxLevelRewardNum()); }, "24"},
         {"KeyNum", false, true, [] { P::SetKeyNum(2); }, [=] { return i(P::GetKeyNum()); }, "2"},
-        {"TargetSkinIndex", false, true, [] { P::SetTargetSkinIndex(9); },
-         [=] { return i(P::GetTargetSkinIndex()); }, "9"},
+        {"TargetSkinIndex", false, true, [] { P::SetTargetSkinIndex(6); },
+         [=] { return i(P::GetTargetSkinIndex()); }, "6"},
         {"KeyMaxLevel", false, true, [] { P::SetKeyMaxLevel(2); }, [=] { return i(P::GetKeyMaxLevel()); },
          "2"},
         {"FlurryMaxLevel", false, true, [] { P::SetFlurryMaxLevel(31); },
@@ -275,6 +277,108 @@ TEST_F(PrefsTest, AddCoinNeverGoesNegativeAndSetsTheShopHintOnlyForEarnedCoins) 
         Restart();
         EXPECT_EQ(P::GetCoin(), c.expected) << "after a restart";
     }
+}
+
+TEST_F(PrefsTest, StoredValuesOutOfRangeReadAsTheNearestValidValueWithOneWarning) {
+    const int lastStage = LevelData::StageCount(DataManager::GetLevelDataList().get(), 1) + 1;
+    const int boxRows = int(DataManager::GetBoxRewardDataList()->size());
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int()> get;
+        int expected;
+    };
+    const Case cases[] = {
+        {"CurSeason", INT_MAX, P::GetCurSeason, 1000000},
+        {"CurSeason", INT_MIN, P::GetCurSeason, 1},
+        {"CurSeason", 0, P::GetCurSeason, 1},
+        {"CurrentStage", -3, P::GetCurStage, 0},
+        {"CurrentStage", 999, P::GetCurStage, lastStage},
+        {"CoinCount", -500, P::GetCoin, 0},
+        {"KeyNum", -7, P::GetKeyNum, 0},
+        {"Tips", 7, P::GetShowTips, 0},
+        {"SoundState", -1, P::GetSoundState, 0},
+        {"MusicState", 2, P::GetMusicState, 0},
+        {"KeyState_2", 9, [] { return P::GetStageKey(2); }, 0},
+        {"character_5", 3, [] { return P::GetCharacterState("5"); }, 0},
+        {"LevelRewardProgress", 250, P::GetLevelRewardProgress, 100},
+        {"TargetBoxIndex", 1000000, P::GetTargetBoxIndex, boxRows},
+        {"FlurryMaxLevel", INT_MAX, P::GetFlurryMaxLevel, 10000009},
+        {"BounsTimes", 40, P::GetBounsTimes, 6},
+        {"VideoCoinTimes", -2, P::GetVideoCoinTimes, 0},
+        {"CurrentAILevel", -50, P::GetCurrentAILevel, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        FreshProfile();
+        Store().SetInt(c.key, c.stored);
+        P::ResetCachesForTests();
+        qv::LogCapture log;
+        EXPECT_EQ(c.get(), c.expected);
+        EXPECT_EQ(c.get(), c.expected);
+        ASSERT_EQ(log.Count(qv::LogLevel::Warning), 1) << "once, however often it is read";
+        EXPECT_TRUE(
+            log.Contains(qv::LogLevel::Warning, std::string("\"") + c.key + "\" holds " + Text(c.stored)))
+            << log.Entries()[0].text;
+    }
+
+    // The mend reaches the arithmetic: coins earned after a negative balance count.
+    FreshProfile();
+    Store().SetInt("CoinCount", -500);
+    P::ResetCachesForTests();
+    P::AddCoin(50, false);
+    EXPECT_EQ(P::GetCoin(), 50);
+    Restart();
+    EXPECT_EQ(P::GetCoin(), 50);
+
+    // In range, nothing is said: a written 95 reads back as 90 by rule.
+    FreshProfile();
+    Store().SetInt("CurrentAILevel", 95);
+    P::ResetCachesForTests();
+    qv::LogCapture quiet;
+    EXPECT_EQ(P::GetCurrentAILevel(), 90);
+    EXPECT_EQ(quiet.Count(qv::LogLevel::Warning), 0);
+}
+
+TEST_F(PrefsTest, StoredTextsOfTheWrongFormReadAsTheirDefault) {
+    struct Case {
+        const char* key;
+        std::string stored;
+        std::function<std::string()> get;
+        std::string expected;  // empty: the stored text is valid and read as stored
+    };
+    const std::string today = P::TodayDayNumber();
+    const Case cases[] = {
+        {"BounsDayString", "abc", P::GetBounsDay, "0"},
+        {"BounsDayString", "-5", P::GetBounsDay, "0"},
+        {"BounsDayString", "99999999", P::GetBounsDay, "0"},
+        {"VideoCoinDay", "0737424", P::GetVideoCoinDay, "0"},
+        {"VideoCoinDay", std::to_string(std::stoi(today) + 30), P::GetVideoCoinDay, "0"},
+        {"VideoCoinDay", today, P::GetVideoCoinDay, ""},
+        {"VideoCoinDay", "737424", P::GetVideoCoinDay, ""},
+        {"CurUsedPlayerSkin", "no such character", P::GetCurPlayerSkin, "1"},
+        {"CurUsedBikeSkin", "9", P::GetCurBikeSkin, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        FreshProfile();
+        Store().SetString(c.key, c.stored);
+        P::ResetCachesForTests();
+        qv::LogCapture log;
+        EXPECT_EQ(c.get(), c.expected.empty() ? c.stored : c.expected);
+        EXPECT_EQ(log.Count(qv::LogLevel::Warning), c.expected.empty() ? 0 : 1);
+    }
+
+    // A text where a number belongs, and a number where a text belongs.
+    FreshProfile();
+    Store().SetString("CurSeason", "abc");
+    Store().SetInt("yourName", 12);
+    P::ResetCachesForTests();
+    qv::LogCapture log;
+    EXPECT_EQ(P::GetCurSeason(), 1);
+    EXPECT_EQ(P::GetPlayerName(), "12");
+    EXPECT_TRUE(log.Contains(qv::LogLevel::Warning, "\"CurSeason\" holds the text 'abc'"));
+    EXPECT_TRUE(log.Contains(qv::LogLevel::Warning, "\"yourName\" holds the number 12"));
 }
 
 TEST_F(PrefsTest, CurrentAILevelClampsReadsTo10To90AndWritesTo10To100) {
