@@ -24,6 +24,7 @@
 #include "game/racer/IRacerVisual.h"
 #include "game/racer/IStopControl.h"
 #include "game/racer/JumpManager.h"
+#include "game/racer/LapJudge.h"
 #include "game/racer/PlatformBase.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/racer/RaceEvents.h"
@@ -811,7 +812,10 @@ void PlayerController::Die() {
 }
 
 void PlayerController::OnLapFinished(LevelFinish* levelFinish) {
-    (void)levelFinish;
+    LapJudge::Report(*this, levelFinish);
+}
+
+void PlayerController::CompleteLap() {
     if (GameSettingManager* s = GameSettingManager::Instance(); s && (s->TestAI || s->TestAllAI))
         return;
     currentLapCount += 1;
