@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/IUIBlack.h"
 #include "game/core/Level.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/PlayerPrefsManager.h"
