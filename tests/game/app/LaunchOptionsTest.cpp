@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/core/LaunchOptions.h"
+#include "game/app/LaunchOptions.h"
 
 using quorvex::LaunchOptions;
 
