@@ -58,7 +58,7 @@ class WholeRaceTest : public FlowFixture {
     /// every lap) while the returned token lives; `videoReady` says whether a retry video is offered.
     qv::EventToken LoseFromSeason2Stage1(bool videoReady) {
         qv::EventToken slow =
-            GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
+            GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).Motion().SetMoveSpeed(8.0f); });
         qv::KeyValueStore::Main().Close();
         PlayerPrefsManager::ResetCachesForTests();
         SeasonManager::SetCurrentSeason(2);
