@@ -6,9 +6,12 @@
 // second of CPU time; "race_s" the game seconds of one race.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "LargeLevelMaker.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TemplateLoader.h"
@@ -34,11 +37,10 @@ std::string RaceLevel() {
 
 // `posed`: the riders' skins are posed each frame, as in a drawn race; the headless game (null
 // renderer) switches posing off, and so does the plain variant.
-void RunRaces(benchmark::State& state, bool posed) {
+void RunRaces(benchmark::State& state, bool posed, const std::string& level) {
     qv::SkinnedMeshRenderer::SetPosingEnabled(posed);
     qv::Log::SetQuiet(true);
     quorvex::GameApp::RegisterComponents();
-    const std::string level = RaceLevel();
     double raced = 0.0;
     double lastRace = 0.0;
     for (auto _ : state) {
@@ -96,16 +98,61 @@ void RunRaces(benchmark::State& state, bool posed) {
 }
 // The race as the headless game runs it.
 void BM_EliminationRace(benchmark::State& state) {
-    RunRaces(state, false);
+    RunRaces(state, false, RaceLevel());
 }
 BENCHMARK(BM_EliminationRace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same race with the riders' skins posed each frame (what drawing adds before any GL work).
 void BM_EliminationRacePosed(benchmark::State& state) {
-    RunRaces(state, true);
+    RunRaces(state, true, RaceLevel());
 }
 BENCHMARK(BM_EliminationRacePosed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// One race on a season level that carries this many extra objects besides its own (scenery,
+// solid blocks, trigger volumes, spinning coins, none of them in the riders' way: see
+// LargeLevelMaker.h). The race itself is the shipped level's, so the times compare the cost of
+// carrying the objects. Goal: 10,000 extra objects cost at most 10 times the plain level.
+void BM_RaceWithExtraObjects(benchmark::State& state) {
+    const int extra = int(state.range(0));
+    const std::filesystem::path assets = qv::Resources::Root();
+    quorvex::bench::LargeLevelMaker maker(
+        assets, std::filesystem::temp_directory_path() / ("qv-bench-large-" + std::to_string(extra)));
+    std::string error, name;
+    if (!maker.CopyAssets(error) || (name = maker.WriteLevel("level_05", extra, 1, error)).empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    qv::Resources::SetRoot(maker.Root());
+    qv::TemplateLoader::ClearCache();
+    RunRaces(state, false, "Prefabs/Levels/" + name);
+    qv::Resources::SetRoot(assets);
+    qv::TemplateLoader::ClearCache();
+    std::error_code ec;
+    std::filesystem::remove_all(maker.Root(), ec);
+}
+BENCHMARK(BM_RaceWithExtraObjects)->Arg(0)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// `bench_race --make-level DIR BASE N` writes a copy of the asset root to DIR with level BASE plus
+// N extra objects (Prefabs/Levels/BASE_xN), for runs of the game itself:
+// `quorvex --assets DIR --headless --autoplay --race BASE_xN --races 1`.
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--make-level") == 0) {
+        quorvex::bench::LargeLevelMaker maker(qv::Resources::Root(), argv[2]);
+        std::string error, name;
+        if (!maker.CopyAssets(error) ||
+            (name = maker.WriteLevel(argv[3], std::atoi(argv[4]), 1, error)).empty()) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+        std::cout << name << "\n";
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,7 @@ namespace {
 
 volatile std::sig_atomic_t gRequested = 0;
 volatile std::sig_atomic_t gSignalsSeen = 0;
+volatile std::sig_atomic_t gFirstSignal = 0;
 bool gInstalled = false;
 struct sigaction gPreviousInt {};
 struct sigaction gPreviousTerm {};
@@ -19,6 +20,7 @@ extern "C" void OnQuitSignal(int sig) {
         return;
     }
     gSignalsSeen = 1;
+    gFirstSignal = sig;
     gRequested = 1;
 }
 
@@ -30,6 +32,7 @@ void QuitSignal::Install() {
     }
     gRequested = 0;
     gSignalsSeen = 0;
+    gFirstSignal = 0;
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
@@ -58,6 +61,10 @@ bool QuitSignal::TakeRequest() {
     }
     gRequested = 0;
     return true;
+}
+
+int QuitSignal::ReceivedSignal() {
+    return gFirstSignal;
 }
 
 bool QuitSignal::IsInstalled() {

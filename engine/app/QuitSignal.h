@@ -15,6 +15,10 @@ class QuitSignal {
     static void Uninstall();
     /// True once after a signal arrived (the next call reads false again).
     static bool TakeRequest();
+    /// The signal (SIGINT or SIGTERM) that asked to quit since the last Install, 0 when none came.
+    /// Kept through Uninstall, so that the program can still end with the signal's exit status
+    /// (128 + the number) after its backend has shut down.
+    static int ReceivedSignal();
     /// True while the handlers are installed.
     static bool IsInstalled();
 };

@@ -59,7 +59,7 @@ void CsvReader::DecodeInto(const std::uint8_t* p, const std::uint8_t* end, std::
             break;
         std::uint8_t b = *p;
         if (b == 0) {
-            if (nulBytes++ == 0)
+            if (nulBytes++ == 0 && !quiet)
                 Log::Warning("NUL bytes in " + Where(line) + " (dropped)");
             ++p;
             continue;
@@ -98,7 +98,7 @@ void CsvReader::DecodeInto(const std::uint8_t* p, const std::uint8_t* end, std::
         if (need > 0 && got == need) {
             out.append(reinterpret_cast<const char*>(p), std::size_t(s - p));
         } else {
-            if (invalidUtf8++ == 0)
+            if (invalidUtf8++ == 0 && !quiet)
                 Log::Warning("invalid UTF-8 in " + Where(line) + " (replaced with U+FFFD)");
             out.append(kReplacement);
         }
@@ -127,6 +127,35 @@ bool CsvReader::ReadLine(std::string& out) {
     return true;
 }
 
+void CsvReader::SetRecordTest(std::function<bool(const std::vector<std::string>&)> isRecord) {
+    recordTest = std::move(isRecord);
+}
+
+void CsvReader::ReportLostRows(std::vector<std::string>& cells, int startLine) {
+    lostRow = true;
+    auto counts = [this](const std::vector<std::string>& row) { return !recordTest || recordTest(row); };
+    lostRows = counts(cells) ? 1 : 0;
+    // What the file meant to hold after this row: the lines after its first one, read as if the
+    // row had ended there (a stray quote is most often alone in its row). Should that read lose a
+    // row too, it counts on from its own last opening quote, after which no lone quote can follow
+    // (it would have closed the cell): two extra passes at most.
+    CsvReader rest(data.subspan(quiet ? afterOpenQuote : afterRowStart), sourceName);
+    rest.quiet = true;
+    rest.recordTest = recordTest;
+    std::vector<std::string> row;
+    while (rest.ReadRow(row))
+        lostRows += counts(row) ? 1 : 0;
+    lostRows += rest.lostRows;
+    if (quiet)
+        return;
+    const char* noun =
+        recordTest ? (lostRows == 1 ? " record" : " records") : (lostRows == 1 ? " row" : " rows");
+    Log::Warning((sourceName.empty() ? std::string("CSV data") : sourceName) +
+                 ": a quoted cell that opens in the row of line " + std::to_string(startLine) +
+                 " never closes and runs to the end of the data: " + std::to_string(lostRows) + noun +
+                 (lostRows == 1 ? " is" : " are") + " lost");
+}
+
 bool CsvReader::ReadRow(std::vector<std::string>& cells) {
     // The cells' strings are reused from row to row: on big files this halves the time.
     std::size_t count = 0;
@@ -148,6 +177,7 @@ bool CsvReader::ReadRow(std::vector<std::string>& cells) {
     rowLine = line;
     const int startLine = line;
     ReadLine(lineBuffer);
+    afterRowStart = pos;
     std::string* cell = &next();
     bool quoted = false;
     std::size_t i = 0;
@@ -171,6 +201,7 @@ bool CsvReader::ReadRow(std::vector<std::string>& cells) {
                 } else {
                     cell->clear();  // text before an opening quote is dropped
                     quoted = true;
+                    afterOpenQuote = pos;
                     break;
                 }
             }
@@ -197,7 +228,7 @@ bool CsvReader::ReadRow(std::vector<std::string>& cells) {
             if (s[i] == ',') {
                 cell = &next();
                 ++i;
-            } else if (strayQuotes++ == 0) {
+            } else if (strayQuotes++ == 0 && !quiet) {
                 Log::Warning("text after a closing quote in " + Where(bufferLine) +
                              " (kept in the same cell)");
             }
@@ -205,11 +236,9 @@ bool CsvReader::ReadRow(std::vector<std::string>& cells) {
         }
         if (quoted) {
             if (!ReadLine(lineBuffer)) {
-                lostRow = true;
+                cells.resize(count);
+                ReportLostRows(cells, startLine);
                 cells.clear();
-                Log::Warning((sourceName.empty() ? std::string("CSV data") : sourceName) +
-                             ": the data ends inside a quoted cell that opens in the row of line " +
-                             std::to_string(startLine) + "; that row is lost");
                 return false;
             }
             cell->push_back('\n');

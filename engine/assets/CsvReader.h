@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ namespace qv {
 ///     closes the cell;
 ///   - a line that ends inside quotes continues with the next physical line (read without the
 ///     skipping above), joined by one line feed; CRLF files therefore get two line feeds there;
-///   - data that ends inside quotes loses that row;
+///   - data that ends inside quotes loses that row, and with it every row after the quote, as the
+///     quoted cell swallowed them; the warning says how many rows (or records) that was;
 ///   - cells are never trimmed.
 ///
 /// Decoding choices (the data is meant to be UTF-8):
@@ -56,12 +58,22 @@ class CsvReader {
     int StrayQuoteCount() const { return strayQuotes; }
     /// True when the data ended inside a quoted cell (that last row was dropped).
     bool LostUnterminatedRow() const { return lostRow; }
+    /// How many rows an unterminated quote cost: the row it opened in and every row the quoted
+    /// cell swallowed up to the end of the data, counted as they would have read without that
+    /// quote. Only rows that pass the record test count when one was set. 0 when nothing was lost.
+    int LostRowCount() const { return lostRows; }
+
+    /// Which rows are records, for counting what an unterminated quote lost (a table loader counts
+    /// its record rows, not its comments). Takes effect for the rows read after the call; without
+    /// one every row counts, and the warning says "rows" instead of "records".
+    void SetRecordTest(std::function<bool(const std::vector<std::string>&)> isRecord);
 
     /// The name given at construction.
     const std::string& SourceName() const { return sourceName; }
 
   private:
     bool ReadLine(std::string& line);
+    void ReportLostRows(std::vector<std::string>& cells, int startLine);
     void DecodeInto(const std::uint8_t* begin, const std::uint8_t* end, std::string& out);
     void CountLineBreak(std::size_t at);
     std::string Where(int lineNumber) const;
@@ -76,6 +88,11 @@ class CsvReader {
     int nulBytes = 0;
     int strayQuotes = 0;
     bool lostRow = false;
+    int lostRows = 0;
+    bool quiet = false;              // a reader that only counts rows writes no warnings
+    std::size_t afterOpenQuote = 0;  // start of the line after the last opening quote
+    std::size_t afterRowStart = 0;   // start of the line after the first line of the current row
+    std::function<bool(const std::vector<std::string>&)> recordTest;
     std::string lineBuffer;
 };
 

@@ -115,7 +115,7 @@ qv::Routine AutoPlay::FirstRace() {
     GameManager* gm = GameManager::Instance();
     if (!gm) {
         qv::Log::Error("AutoPlay: no GameManager in the scene; nothing to play");
-        Finish();
+        Finish(1);
         co_return;
     }
     gm->levelPathOverride = Opts().levelPath;
@@ -146,10 +146,19 @@ void AutoPlay::OnSearchStarted() {
     keysBefore = PlayerPrefsManager::GetKeyNum();
     GameManager* gm = GameManager::Instance();
     if (gm && gm->curGameMode == GameDefine::GameMode::tutorial) {
-        gm->StartGame();
+        BeginRace(*gm);
         return;
     }
     StartRoutine(SearchThenStart());
+}
+
+void AutoPlay::BeginRace(GameManager& gm) {
+    if (gm.StartGame())
+        return;
+    // Nothing to ride on: another try would fail the same way, and a run that played nothing
+    // must not look like one that played.
+    qv::Log::Error("AutoPlay: race " + std::to_string(racesPlayed + 1) + " cannot start; the run stops");
+    Finish(1);
 }
 
 qv::Routine AutoPlay::SearchThenStart() {
@@ -158,7 +167,7 @@ qv::Routine AutoPlay::SearchThenStart() {
         particles->HideSuccessFx();
     co_await qv::Seconds{SearchSeconds};
     if (GameManager* gm = GameManager::Instance())
-        gm->StartGame();
+        BeginRace(*gm);
 }
 
 void AutoPlay::OnLevelCreated() {
@@ -436,12 +445,12 @@ void AutoPlay::WriteSummary() {
     *Opts().out << line << std::endl;
 }
 
-void AutoPlay::Finish() {
+void AutoPlay::Finish(int exitCode) {
     if (done)
         return;
     done = true;
     WriteSummary();
-    GameApp::RequestQuit();
+    GameApp::RequestQuit(exitCode);
 }
 
 }  // namespace quorvex

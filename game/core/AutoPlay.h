@@ -15,6 +15,7 @@
 
 namespace quorvex {
 
+class GameManager;
 class PlayerController;
 
 /// Plays the game without a person and without screens: the command line's --autoplay (the human
@@ -110,8 +111,10 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     qv::Routine PressStart();
     void WriteRace(int rank, bool unfinished = false);
     void GiveUpRace();
+    void BeginRace(GameManager& gm);
     void WriteSummary();
-    void Finish();
+    // Writes the summary and asks the game loop to stop with `exitCode`.
+    void Finish(int exitCode = 0);
     double RaceTime() const;
 
     static Options& Opts();

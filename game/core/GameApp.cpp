@@ -1,6 +1,7 @@
 #include "game/core/GameApp.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/app/AppBackend.h"
 #include "engine/app/AppFrameBridge.h"
+#include "engine/app/QuitSignal.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
@@ -81,11 +83,21 @@ int RunCheckLevels(const LaunchOptions& options) {
     return LevelChecker::RunCommandLine(check, std::cout);
 }
 
-// The level template --race names: a resource path as given, else a level, else a test track.
+// Where level templates live: the season's levels and the test tracks. Anything else (a scene, a
+// racer, a piece) would be built as if it were a level and raced on for nothing.
+constexpr const char* kRaceFolders[] = {"Prefabs/Levels/", "Prefabs/Tracks/"};
+
+// The level template --race names: a level, else a test track, or a resource path inside one of
+// their folders.
 std::optional<std::string> RaceLevelPath(const std::string& name) {
-    if (name.find('/') != std::string::npos)
-        return qv::TemplateLoader::Exists(name) ? std::optional<std::string>(name) : std::nullopt;
-    for (const char* folder : {"Prefabs/Levels/", "Prefabs/Tracks/"})
+    if (name.find('/') != std::string::npos) {
+        for (const char* folder : kRaceFolders)
+            if (name.rfind(folder, 0) == 0 && name.size() > std::strlen(folder) &&
+                qv::TemplateLoader::Exists(name))
+                return name;
+        return std::nullopt;
+    }
+    for (const char* folder : kRaceFolders)
         if (qv::TemplateLoader::Exists(std::string(folder) + name))
             return std::string(folder) + name;
     return std::nullopt;
@@ -137,7 +149,9 @@ int GameApp::RunGame(const LaunchOptions& options) {
         if (options.race) {
             std::optional<std::string> path = RaceLevelPath(*options.race);
             if (!path) {
-                std::cerr << "quorvex: no level or track '" << qv::Log::Printable(*options.race) << "'\n";
+                std::cerr << "quorvex: no level or track '" << qv::Log::Printable(*options.race)
+                          << "' (a level name, a test track name, or a template in Prefabs/Levels/ or "
+                             "Prefabs/Tracks/)\n";
                 return 2;
             }
             play.levelPath = *path;
@@ -192,6 +206,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
         auto last = std::chrono::steady_clock::now();
         std::int64_t frame = 0;
         quitRequested = false;
+        requestedExitCode = 0;
         while (exitCode == 0 && !frameBridge.QuitRequested() && !quitRequested) {
             if (options.frames && frame >= *options.frames)
                 break;
@@ -211,10 +226,22 @@ int GameApp::RunGame(const LaunchOptions& options) {
         world.BroadcastQuit();
         world.RunFrame(0);  // lets quit handling (deferred destruction) finish
         store.Save();
+        if (exitCode == 0)
+            exitCode = requestedExitCode;
+        if (options.screenshot && !view.ScreenshotWritten()) {
+            qv::Log::Error("The screenshot was not written to '" + qv::Log::Printable(*options.screenshot) +
+                           "'");
+            if (exitCode == 0)
+                exitCode = 1;
+        }
     }
     qv::AudioDevice::Close();
     backend->Shutdown();
     store.Close();
+    // An interrupted run saved and quit like any other, but a script must still see that it was
+    // interrupted: the shell's status for a death by that signal.
+    if (const int sig = qv::QuitSignal::ReceivedSignal())
+        exitCode = 128 + sig;
     return exitCode;
 }
 

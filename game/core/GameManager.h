@@ -106,7 +106,9 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     void StartTutorial() { raceStart.StartTutorial(); }
     /// Creates the level, sends the stage analytics of an elimination race, and runs the countdown
     /// (the race starts 3.0 s plus one frame later; the tutorial waits for TutorialTapStart).
-    void StartGame() { raceStart.StartGame(); }
+    /// False, after an error line and with nothing changed, when there is no level to race on (no
+    /// level-table row for the season, or a template that does not load).
+    bool StartGame() { return raceStart.StartGame(); }
     /// Tutorial only: the player's first tap starts the race.
     void TutorialTapStart() { raceStart.TutorialTapStart(); }
     /// Activates the racers, replaces the level object with a new one from its template, prepares

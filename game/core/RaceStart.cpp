@@ -119,7 +119,15 @@ void RaceStart::StartTutorial() {
     GameManager::StartSearchingEvent.Invoke();
 }
 
-void RaceStart::StartGame() {
+bool RaceStart::StartGame() {
+    // A race without a level is riders falling for ever: refuse it before anything changes.
+    const std::string path = LevelPathForRace();
+    if (path.empty() || !qv::TemplateLoader::Load(path)) {
+        qv::Log::Error("No level to race on" +
+                       (path.empty() ? std::string() : " ('" + qv::Log::Printable(path) + "' does not load)") +
+                       ": the race is not started");
+        return false;
+    }
     gm.finishedPlayers.clear();
     CreateLevel();
     FlurryManager::OnRaceStart(gm.curGameMode);
@@ -136,6 +144,7 @@ void RaceStart::StartGame() {
     if (countdownRoutine)
         gm.StopRoutine(countdownRoutine);
     countdownRoutine = gm.StartRoutine(CountdownToStart());
+    return true;
 }
 
 void RaceStart::TutorialTapStart() {

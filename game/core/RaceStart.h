@@ -30,7 +30,7 @@ class RaceStart {
     /// See GameManager::StartTutorial.
     void StartTutorial();
     /// See GameManager::StartGame.
-    void StartGame();
+    bool StartGame();
     /// See GameManager::TutorialTapStart.
     void TutorialTapStart();
     /// See GameManager::CreateLevel.

@@ -46,6 +46,8 @@ void DataReader::ReadRecords(std::span<const std::uint8_t> bytes, const std::str
                          " (no row has \"*\" in its first cell): " + fileName + " has no records");
         return;
     }
+    // What an unterminated quote costs is counted in records from here on.
+    reader.SetRecordTest(HasMarker);
     std::vector<std::string> names(cells.begin() + 1, cells.end());
     std::vector<const qv::FieldInfo*> columns;
     std::vector<bool> underscore;

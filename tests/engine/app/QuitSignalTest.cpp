@@ -25,6 +25,21 @@ TEST(QuitSignalTest, ASecondSignalEndsAHungQuit) {
     }
 }
 
+TEST(QuitSignalTest, TheFirstSignalIsRememberedPastUninstallForTheExitStatus) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        QuitSignal::Install();
+        EXPECT_EQ(QuitSignal::ReceivedSignal(), 0);
+        std::raise(sig);
+        EXPECT_TRUE(QuitSignal::TakeRequest());
+        QuitSignal::Uninstall();
+        EXPECT_EQ(QuitSignal::ReceivedSignal(), sig)
+            << "the exit status is chosen after the backend shut down";
+    }
+    QuitSignal::Install();
+    EXPECT_EQ(QuitSignal::ReceivedSignal(), 0) << "a new run starts uninterrupted";
+    QuitSignal::Uninstall();
+}
+
 TEST(QuitSignalTest, UninstallPutsBackWhatWasThere) {
     struct sigaction mine {};
     mine.sa_handler = SomeoneElsesHandler;

@@ -91,7 +91,39 @@ TEST(CsvReader, ReportsEachKindOfBadInputOnceNamingTheSource) {
     EXPECT_TRUE(log.Contains(qv::LogLevel::Warning, "invalid UTF-8 in test.csv line 1"));
     EXPECT_TRUE(log.Contains(qv::LogLevel::Warning, "NUL bytes in test.csv line 3"));
     EXPECT_TRUE(log.Contains(qv::LogLevel::Warning, "closing quote in test.csv line 4"));
-    EXPECT_TRUE(log.Contains(qv::LogLevel::Warning, "line 5; that row is lost"));
+    EXPECT_TRUE(log.Contains(qv::LogLevel::Warning,
+                             "line 5 never closes and runs to the end of the data: 1 row is lost"));
+}
+
+// A stray quote early in a file swallows every row after it; the warning must say so, not "a row".
+TEST(CsvReader, AnUnterminatedQuoteCountsEveryRowItSwallowed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool recordsOnly;
+        std::size_t kept;
+        int lost;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"StrayQuoteInRowTwo", "*,1,a\n*,2,\"b\n*,3,c\n\n*,4,d\n", false, 1, 3, "line 2 never closes"},
+        {"CommentsAreNotRecords", "*,1,a\n*,2,\"b\n# note\n*,3,c\n,x\n*,4,d\n", true, 1, 3,
+         ": 3 records are lost"},
+        {"QuotedCellsAfterTheStrayOneStillCount", "*,1,a\n*,2,\"b\n*,3,\"x,y\"\n*,4,\"\"\"q\"\"\"\n*,5,e\n",
+         true, 1, 4, ": 4 records are lost"},
+        {"OnlyTheLastRow", "*,1,a\n*,2,\"b\n", true, 1, 1, ": 1 record is lost"},
+        {"CrLfLines", "*,1,a\r\n*,2,\"b\r\n*,3,c\r\n", false, 1, 2, ": 2 rows are lost"},
+    };
+    for (const Case& c : cases) {
+        qv::LogCapture log;
+        qv::CsvReader reader(c.text, "test.csv");
+        if (c.recordsOnly)
+            reader.SetRecordTest(
+                [](const std::vector<std::string>& row) { return !row.empty() && row[0] == "*"; });
+        EXPECT_EQ(ReadAll(reader).size(), c.kept) << c.name;
+        EXPECT_EQ(reader.LostRowCount(), c.lost) << c.name;
+        EXPECT_TRUE(log.Contains(qv::LogLevel::Warning, c.warning)) << c.name;
+    }
 }
 
 TEST(CsvReader, CleanInputWritesNoLog) {

@@ -143,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"UnterminatedQuoteLosesOnlyTheLastRow",
                  "*,ID,Name\n*,1,a\n*,2,\"never closed\n",
                  {"1|a|0|0"},
-                 {"that row is lost"}}),
+                 {"line 3 never closes and runs to the end of the data: 1 record is lost"}},
+        LoadCase{
+            "UnterminatedQuoteInRowTwoCountsTheRecordsItSwallowed",
+            "# comment\n*,ID,Name\n*,1,a\n*,2,\"stray\n*,3,c\n,not a record\n*,4,d\n",
+            {"1|a|0|0"},
+            {"Data/Rows: a quoted cell that opens in the row of line 4 never closes and runs to the end of "
+             "the data: 3 records are lost"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DataReader, ManyRowsWithExtraCellsAreReportedWithACount) {
