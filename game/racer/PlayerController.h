@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/core/GameDefine.h"
+#include "game/racer/RacerLifecycle.h"
 #include "game/racer/RacerMotion.h"
 #include "game/racer/TrampolineJumpType.h"
 
@@ -161,6 +162,8 @@ class PlayerController : public qv::Component {
     qv::Component* GetTrigger() const { return curTrigger.Get(); }
     /// The racer's visual part, or null when the rig has none (or it was destroyed).
     IRacerVisual* Visual() const;
+    /// The root of the visual model (`parentTransform`), or null when the rig has none.
+    qv::Transform* VisualRoot() const;
     /// The racer's motion and jump rules (obstacle controllers, the tap handler, tests). Lives as
     /// long as the racer.
     RacerMotion& Motion() { return motion; }
@@ -294,7 +297,7 @@ class PlayerController : public qv::Component {
     /// Zeroes the model's z angle.
     void ReSetAnimaRotationZ();
 
-    // --- lifecycle (race manager, screens, trigger handler) ------------------------------------------
+    // --- lifecycle (race manager, screens, trigger handler; RacerLifecycle does most of the work) -----
     /// StartSearchingEvent: UpdateCharacter.
     void OnSearchStarted();
     /// LevelCreatedEvent (active racers only): reset, body kinematic and discrete, start
@@ -316,32 +319,32 @@ class PlayerController : public qv::Component {
     void ResetPlayer();
     /// End of the race for the human racer: reset; when `winState`, also the winner's pose and the
     /// dance of the chosen trick.
-    void FinishRace(bool winState);
+    void FinishRace(bool winState) { life.FinishRace(winState); }
     /// End of the race for an opponent: reset; when `isWin`, the dance of a random trick.
-    void FinishGame(bool isWin);
+    void FinishGame(bool isWin) { life.FinishGame(isWin); }
     /// Elimination: reset, model hidden, burst effect, head info hidden, HUD told.
-    void Die();
+    void Die() { life.Die(); }
     /// Puts the trigger handler's object back under the root at zero local pose, scale 1.
     void ResetTrigger();
     /// Puts the trigger handler's object under the bike centre (the finish pose).
     void FinishSetTrigger();
     /// The racer crossed the finish line forward: counts the lap, raises LapFinishedEvent.
-    void OnLapFinished(LevelFinish* levelFinish);
+    void OnLapFinished(LevelFinish* levelFinish) { life.OnLapFinished(levelFinish); }
     /// The racer touched the key: passed to the race manager only in the last lap.
-    void EatKey(Key* curkey);
+    void EatKey(Key* curkey) { life.EatKey(curkey); }
     /// A new race position from the ranking: stored; in an elimination race the crown, skull and
     /// HUD follow.
-    void UpdateRank(int rank);
+    void UpdateRank(int rank) { life.UpdateRank(rank); }
     /// Shows the racer's name above its head (search screen); nothing without a head info.
-    void ShowHeadName();
+    void ShowHeadName() { life.ShowHeadName(); }
     /// Hides the name label; nothing without a head info.
-    void HideHeadName();
+    void HideHeadName() { life.HideHeadName(); }
     /// Stops rank updates of the head info and hides it.
-    void HideHeadInfo();
+    void HideHeadInfo() { life.HideHeadInfo(); }
     /// Hides the head info while a back flip plays.
-    void HeadInfoStop();
+    void HeadInfoStop() { life.HeadInfoStop(); }
     /// Shows the head info again if HeadInfoStop hid it.
-    void HeadInfoReset();
+    void HeadInfoReset() { life.HeadInfoReset(); }
     /// Preview pose: unrotated, animator taken from the visual if none is set, "Idle" from 0.
     void SetShowState();
     /// As SetShowState with "run".
@@ -350,18 +353,18 @@ class PlayerController : public qv::Component {
     void SetAIHardness(int value);
     /// Skins (character and bike) from the test id, the opponent director or the progress store;
     /// animator from the visual; head info taken and reset; bike collider on.
-    void UpdateCharacter();
+    void UpdateCharacter() { life.UpdateCharacter(); }
     /// Animator back to its race-start values (speed 1, every state bool false, "RunType" and "Hand"
     /// 0, trigger "Finish").
     void ResetAnimation();
     /// The character skin to wear: `testId` unless it is "-1"; else the opponent director's choice
     /// for an opponent or the player's chosen skin.
-    std::string GetCharacterId(const std::string& testId) const;
+    std::string GetCharacterId(const std::string& testId) const { return life.GetCharacterId(testId); }
     /// The bike skin to wear: the opponent director's choice or the player's chosen bike.
-    std::string GetBikeId() const;
+    std::string GetBikeId() const { return life.GetBikeId(); }
     /// In an elimination race, once the human racer starts its last lap: the race manager shows the
     /// key.
-    void UpdateKey();
+    void UpdateKey() { life.UpdateKey(); }
 
     /// World position of an attachment point of the visual, or of the visual root (or the racer)
     /// when the rig lacks it. `which`: 0 BikeSmokePos, 1 BikeCenterPoint, 2 SuccessPoint, 3
@@ -376,11 +379,9 @@ class PlayerController : public qv::Component {
     /// True when the body and the racer's numbers are finite; otherwise logs, recovers and false.
     bool CheckFinite();
     IRacerBrain* Brain() const;
-    qv::Transform* VisualRoot() const;
-    /// Sets the victory dance of `danceType`, mirrored when riding left.
-    void Dance(int danceType);
 
     RacerMotion motion{*this};
+    RacerLifecycle life{*this};
     // Current movement state.
     PlayerState curPlayerState = PlayerState::OnGround;
     // This racer's trigger handler (TriggerManager), registered by InitTrigger.
