@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev
   librecast-dev libsqlite3-dev sqlite3 libstb-dev libimgui-dev libglm-dev nlohmann-json3-dev libgtest-dev
   libgmock-dev libbenchmark-dev libegl-dev libgl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri
-  libglx-mesa0 libegl-mesa0 mesa-utils xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev
+  libglx-mesa0 libegl-mesa0 mesa-utils xvfb xauth fonts-dejavu-core fonts-comfortaa libfreetype-dev clang-14 libclang-rt-14-dev
   clang-format-14)
 missing=()
 for p in "${PACKAGES[@]}"; do

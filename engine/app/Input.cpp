@@ -22,6 +22,10 @@ struct State {
     bool pointerDown = false;
     bool pointerUp = false;
     bool backDown = false;
+    bool positionalPress = false;  // a press this frame from the mouse, a touch or injection
+    bool textInput = false;
+    std::string typed;
+    std::vector<Input::TextKey> typedKeys;
     bool mouseHeld = false;
     bool keyHeld = false;
     bool injectedHeld = false;
@@ -57,6 +61,27 @@ bool Input::GetPointer() {
 bool Input::GetBackKeyDown() {
     return S().backDown;
 }
+bool Input::PointerDownIsKeyOnly() {
+    return S().pointerDown && !S().positionalPress;
+}
+void Input::SetTextInputActive(bool active) {
+    S().textInput = active;
+}
+bool Input::TextInputActive() {
+    return S().textInput;
+}
+const std::string& Input::TypedText() {
+    return S().typed;
+}
+const std::vector<Input::TextKey>& Input::TypedKeys() {
+    return S().typedKeys;
+}
+void Input::RecordText(std::string_view utf8) {
+    S().typed.append(utf8);
+}
+void Input::RecordTextKey(TextKey key) {
+    S().typedKeys.push_back(key);
+}
 glm::vec2 Input::GetPointerPosition() {
     return S().position;
 }
@@ -85,6 +110,9 @@ void Input::BeginFrame() {
     s.pointerDown = false;
     s.pointerUp = false;
     s.backDown = false;
+    s.positionalPress = false;
+    s.typed.clear();
+    s.typedKeys.clear();
     // Take what is due now out of the queue first: applying it may queue more (never today, but
     // a release queued while iterating would otherwise be applied in the same frame).
     std::vector<Pending> due;
@@ -142,7 +170,10 @@ void Input::InjectBackKey() {
 
 void Input::RecordPointerPress(Source source, glm::vec2 pixels) {
     State& s = S();
-    s.position = pixels;
+    if (source != Source::Key) {
+        s.position = pixels;
+        s.positionalPress = true;
+    }
     s.pointerDown = true;
     switch (source) {
         case Source::Mouse:

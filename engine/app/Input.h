@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 namespace qv {
@@ -26,8 +30,29 @@ class Input {
     static bool GetPointerUp();
     /// True while any source holds the pointer down.
     static bool GetPointer();
-    /// True in the one frame in which the back key was pressed.
+    /// True in the one frame in which the back key was pressed (Escape, Backspace while no text
+    /// field takes typing, the phone's back key).
     static bool GetBackKeyDown();
+    /// True when this frame's press came from the Space key alone: it has no position of its own,
+    /// so the UI never takes it as a click on whatever lies under the mouse (it is the race tap).
+    static bool PointerDownIsKeyOnly();
+
+    /// Editing keys a text field receives while text input is on.
+    enum class TextKey { Backspace, Enter };
+    /// Asks the platform for typed text (SDL text input, the phone's keyboard) or stops it. While
+    /// it is on, Space and Backspace are typing, not the tap and the back key. The window backend
+    /// applies it at its next poll.
+    static void SetTextInputActive(bool active);
+    /// Whether a text field asked for typing.
+    static bool TextInputActive();
+    /// UTF-8 text typed this frame (empty when none).
+    static const std::string& TypedText();
+    /// Editing keys pressed this frame, in order.
+    static const std::vector<TextKey>& TypedKeys();
+    /// Backend side (and tests): text arrived during this frame's input step.
+    static void RecordText(std::string_view utf8);
+    /// Backend side (and tests): an editing key was pressed during this frame's input step.
+    static void RecordTextKey(TextKey key);
 
     /// Last known pointer position in window pixels (top-left origin, y down).
     static glm::vec2 GetPointerPosition();

@@ -181,10 +181,27 @@ void SdlWindowBackend::HandleInput(const SDL_Event& event) {
             if (event.key.repeat != 0) {
                 return;
             }
+            if (Input::TextInputActive()) {
+                // Typing: the characters come as SDL_TEXTINPUT; only the editing keys are ours.
+                if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                    Input::RecordTextKey(Input::TextKey::Backspace);
+                } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                    Input::RecordTextKey(Input::TextKey::Enter);
+                } else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                    Input::RecordBackKey();
+                }
+                return;
+            }
             if (event.key.keysym.sym == SDLK_SPACE) {
                 Input::RecordPointerPress(Input::Source::Key, Input::GetPointerPosition());
-            } else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+            } else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK ||
+                       event.key.keysym.sym == SDLK_BACKSPACE) {
                 Input::RecordBackKey();
+            }
+            return;
+        case SDL_TEXTINPUT:
+            if (Input::TextInputActive()) {
+                Input::RecordText(event.text.text);
             }
             return;
         case SDL_KEYUP:
@@ -240,6 +257,15 @@ void SdlWindowBackend::PollEvents(std::vector<AppEvent>& out) {
     if (firstPoll) {
         firstPoll = false;
         SetFocus(true, out);
+    }
+    // A text field asked for typing (or stopped): tell SDL before the events are read, so that
+    // this frame's keys already arrive as text.
+    if (Input::TextInputActive() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (Input::TextInputActive()) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
     }
     bool quitSent = false;
     SDL_Event event;

@@ -721,6 +721,10 @@ void GlRenderDevice::ApplyState(const RenderState& s, bool force) {
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
                 break;
+            case BlendMode::Premultiplied:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
         }
     }
     if (force || s.cull != state.cull) {
@@ -752,6 +756,15 @@ void GlRenderDevice::SetState(const RenderState& s) {
     } else if (!(s == state)) {
         ApplyState(s, false);
     }
+}
+
+void GlRenderDevice::SetScissor(bool enabled, int x, int y, int width, int height) {
+    if (!enabled) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width > 0 ? width : 0, height > 0 ? height : 0);
 }
 
 void GlRenderDevice::SetDepthBias(float slopeFactor, float units) {
@@ -856,6 +869,7 @@ void GlRenderDevice::EndFrame() {
 
 void GlRenderDevice::InvalidateState() {
     glFrontFace(GL_CW);
+    glDisable(GL_SCISSOR_TEST);  // foreign code (the overlay) leaves it on
     boundTarget = ~0u;
     currentProgram = ~0u;
     boundTextures.fill(~0u);

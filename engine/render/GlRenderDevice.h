@@ -57,6 +57,7 @@ class GlRenderDevice final : public RenderDevice {
     void BindTexture(int unit, GpuId texture) override;
 
     void SetState(const RenderState& state) override;
+    void SetScissor(bool enabled, int x, int y, int width, int height) override;
     void SetDepthBias(float slopeFactor, float units) override;
     void DrawMesh(GpuId mesh, int firstIndex, int indexCount) override;
     void SetInstances(const InstanceData* instances, std::size_t count) override;

@@ -51,6 +51,7 @@ class NullRenderDevice final : public RenderDevice {
     void BindTexture(int, GpuId) override {}
 
     void SetState(const RenderState&) override {}
+    void SetScissor(bool, int, int, int, int) override {}
     void SetDepthBias(float, float) override {}
     void DrawMesh(GpuId mesh, int firstIndex, int indexCount) override;
     void SetInstances(const InstanceData*, std::size_t) override {}

@@ -114,6 +114,10 @@ class RenderDevice {
     // Drawing.
     /// Sets blending, culling and depth state.
     virtual void SetState(const RenderState& state) = 0;
+    /// Limits the following draws to the rectangle (`x`, `y`, `width`, `height`) in pixels of the
+    /// bound target, origin at its bottom-left (GL's convention); `enabled` false draws everywhere
+    /// again. Binding another target does not reset it: whoever turns it on turns it off.
+    virtual void SetScissor(bool enabled, int x, int y, int width, int height) = 0;
     /// Slope-scaled depth bias for the following draws (0, 0 = off).
     virtual void SetDepthBias(float slopeFactor, float units) = 0;
     /// Draws `indexCount` indices of `mesh` from `firstIndex`.

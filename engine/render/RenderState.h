@@ -8,7 +8,10 @@ enum class BlendMode : std::uint8_t {
     Opaque,    ///< no blending
     Alpha,     ///< src·a + dst·(1−a)
     Additive,  ///< src·a + dst
-    Multiply   ///< src·dst
+    Multiply,  ///< src·dst
+    /// src + dst·(1−a): colours already multiplied by their alpha (the UI). Keeps the picture's
+    /// alpha meaningful and lets filtered edges of atlas sprites blend without dark fringes.
+    Premultiplied
 };
 
 /// Which triangle faces are dropped.

@@ -161,11 +161,27 @@ void Texture::SetAnisotropy(float level) {
     anisotropyWanted = std::max(1.0f, level);
 }
 
+bool Texture::Reset(int w, int h, std::vector<std::uint8_t> rgba) {
+    if (attachment || w <= 0 || h <= 0 ||
+        rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+        Log::Warning("Texture '" + name + "': cannot take " + std::to_string(rgba.size()) + " bytes as " +
+                     std::to_string(w) + "x" + std::to_string(h) + " RGBA pixels; unchanged");
+        return false;
+    }
+    width = w;
+    height = h;
+    desc.width = w;
+    desc.height = h;
+    pixels = std::move(rgba);
+    dirty = true;
+    return true;
+}
+
 GpuId Texture::Upload(RenderDevice& device) {
     if (attachment) {
         return gpuGeneration == device.Generation() ? gpu : 0;
     }
-    const int limit = RenderSettings::MasterTextureLimit();
+    const int limit = fullResolution ? 0 : RenderSettings::MasterTextureLimit();
     const bool aniso = RenderSettings::AnisotropicFiltering() && anisotropyWanted > 1.0f;
     if (gpu != 0 && gpuGeneration == device.Generation() && !dirty && uploadedLimit == limit &&
         uploadedAniso == aniso) {

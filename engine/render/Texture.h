@@ -48,6 +48,21 @@ class Texture {
     TextureFilter Filter() const { return desc.filter; }
     TextureWrap Wrap() const { return desc.wrap; }
 
+    /// The CPU pixels (top row first) for code that paints into the texture (the UI's atlases);
+    /// call PixelsChanged afterwards so that the next Upload sends them. Empty for attachments.
+    std::vector<std::uint8_t>& EditPixels() { return pixels; }
+    /// The pixels changed: the next Upload sends them again.
+    void PixelsChanged() { dirty = true; }
+    /// Replaces size and pixels (a growing atlas); the object stays the same, so quads that point
+    /// at it stay valid. A pixel array of the wrong size is refused with a warning (false).
+    bool Reset(int width, int height, std::vector<std::uint8_t> rgbaTopDown);
+    /// Uploads at full size whatever RenderSettings::MasterTextureLimit says: the UI's atlases
+    /// are made at the window's scale and drawn one texel per pixel, so halving them only blurs.
+    void SetFullResolution(bool on) {
+        dirty |= fullResolution != on;
+        fullResolution = on;
+    }
+
     /// The device texture, uploading first when needed. 0 when this is an attachment whose render
     /// texture is gone (or was made on another device).
     GpuId Upload(RenderDevice& device);
@@ -65,6 +80,7 @@ class Texture {
     TextureDesc desc;
     float anisotropyWanted = 1.0f;
     bool attachment = false;
+    bool fullResolution = false;
     GpuId gpu = 0;
     std::uint64_t gpuGeneration = 0;
     int uploadedLimit = -1;

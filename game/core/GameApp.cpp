@@ -23,6 +23,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenComponents.h"
+#include "engine/ui/UIComponents.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/BasicCoroutineHandler.h"
 #include "game/core/FlowComponents.h"
@@ -44,6 +46,7 @@
 #include "game/racer/RideTool.h"
 #include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
+#include "game/ui/UIComponents.h"
 
 namespace quorvex {
 
@@ -138,6 +141,16 @@ int GameApp::Main(int argc, char** argv) {
 }
 
 int GameApp::RunGame(const LaunchOptions& options) {
+    if (options.window) {
+        const auto [w, h] = *options.window;
+        if (w < LaunchOptions::MinWindowSide || h < LaunchOptions::MinWindowSide ||
+            w > LaunchOptions::MaxWindowSide || h > LaunchOptions::MaxWindowSide) {
+            std::cerr << "quorvex: --window " << w << "x" << h << " is refused: each side must be "
+                      << LaunchOptions::MinWindowSide << " to " << LaunchOptions::MaxWindowSide
+                      << " pixels\n";
+            return 1;
+        }
+    }
     RegisterComponents();
     AutoPlay::Reset();
     if (options.autoplay || options.race) {
@@ -171,10 +184,16 @@ int GameApp::RunGame(const LaunchOptions& options) {
 
     DesktopBridge::Settings bridgeSettings = DesktopBridge::LoadSettings(profile);
     DesktopBridge::ApplyCommandLine(bridgeSettings, options.bridgeArgs);
+    if (options.ads)
+        DesktopBridge::ApplyAdsMode(bridgeSettings, *options.ads);
     Platform::SetCurrentBridge(std::make_shared<DesktopBridge>(profile, bridgeSettings));
 
     qv::AppConfig config;
     config.headless = options.headless;
+    if (options.window) {
+        config.width = int(options.window->first);
+        config.height = int(options.window->second);
+    }
     GameView::PrepareDisplay(config, options.screenshot.has_value());
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
@@ -251,6 +270,8 @@ void GameApp::RegisterComponents() {
     qv::AnimComponents::Register();
     qv::AudioComponents::Register();
     qv::RenderComponents::Register();
+    qv::UIComponents::Register();
+    qv::TweenComponents::Register();
     // core
     qv::ComponentRegistry::RegisterAll<GameInit, GameSettingManager, BasicCoroutineHandler>();
     LevelComponents::Register();
@@ -267,6 +288,8 @@ void GameApp::RegisterComponents() {
     RiderComponents::Register();
     // opponents
     OpponentComponents::Register();
+    // ui
+    UIComponents::Register();
 }
 
 }  // namespace quorvex

@@ -10,7 +10,8 @@ namespace quorvex {
 const char* LaunchOptions::Usage() {
     return "usage: quorvex [--headless] [--frames N] [--seed S] [--profile DIR] [--log-json]\n"
            "               [--race LEVEL] [--autoplay] [--races N] [--skill H] [--screenshot FILE]\n"
-           "               [--dev] [--track NAME]\n"
+           "               [--dev] [--track NAME] [--window WxH] [--ads ready|none|fail]\n"
+           "               [--script FILE] [--dump-ui] [--screen NAME]\n"
            "               [--bridge KEY=VALUE]... [--assets DIR]\n"
            "       quorvex --dump-table NAME [--file PATH]\n"
            "       quorvex --profile DIR --show-profile\n"
@@ -89,6 +90,26 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              o.taps.insert(o.taps.end(), times.begin(), times.end());
              return true;
          })},
+        {"--window", Setter([&o](const std::string& v) {
+             // "WxH" with two decimal integers; their range is checked at start-up.
+             const std::size_t x = v.find_first_of("xX");
+             if (x == std::string::npos)
+                 return false;
+             auto w = qv::ParseInteger(std::string_view(v).substr(0, x));
+             auto h = qv::ParseInteger(std::string_view(v).substr(x + 1));
+             if (!w || !h)
+                 return false;
+             o.window = std::make_pair(*w, *h);
+             return true;
+         })},
+        {"--ads", Setter([&o](const std::string& v) {
+             if (v != "ready" && v != "none" && v != "fail")
+                 return false;
+             o.ads = v;
+             return true;
+         })},
+        {"--script", text(o.script)},
+        {"--screen", text(o.screen)},
         {"--bridge", Setter([&o](const std::string& v) {
              if (v.find('=') == std::string::npos || v.front() == '=')
                  return false;
@@ -100,7 +121,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--log-json", &o.logJson}, {"--show-profile", &o.showProfile},
         {"--autoplay", &o.autoplay}, {"--help", &o.help},        {"-h", &o.help},
-        {"--trace", &o.trace},       {"--dev", &o.dev},          {"--check-levels", &o.checkLevels}};
+        {"--trace", &o.trace},       {"--dev", &o.dev},          {"--check-levels", &o.checkLevels},
+        {"--dump-ui", &o.dumpUi}};
     bool rideDetail = false;  // an option that only means something to a ride
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

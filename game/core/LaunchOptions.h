@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvex {
@@ -33,7 +34,22 @@ struct LaunchOptions {
     /// --bridge KEY=VALUE (repeatable): settings of the desktop advert stand-in, e.g.
     /// videoReady=false or videoResult=skipped; the desktop bridge reads them (over bridge.json).
     std::vector<std::string> bridgeArgs;
+    /// --window WxH: the window's (or the offscreen surface's) size in pixels; default 540x960. The
+    /// range (MinWindowSide..MaxWindowSide each) is checked when the game starts (exit 1).
+    std::optional<std::pair<std::int64_t, std::int64_t>> window;
+    /// --ads ready|none|fail: what the desktop advert stand-in answers (default ready).
+    std::optional<std::string> ads;
+    /// --script FILE: JSON lines of steps that drive the screens (see docs/ui.md).
+    std::optional<std::string> script;
+    /// --dump-ui: every active widget as a JSON line at the end of the run.
+    bool dumpUi = false;
+    /// --screen NAME: opens one screen over the menu from the stored progress.
+    std::optional<std::string> screen;
     bool help = false;  ///< --help
+
+    /// Smallest and largest window side --window accepts, pixels.
+    static constexpr std::int64_t MinWindowSide = 64;
+    static constexpr std::int64_t MaxWindowSide = 16384;
 
     /// Parses `args` (without the program name). On a bad argument returns nothing and puts a
     /// one-line reason into `error`.

@@ -190,6 +190,9 @@ void DesktopBridge::Pump(double realDeltaSeconds) {
                      [](const Pending& a, const Pending& b) { return a.due < b.due; });
     // Messages may show further adverts, which queue more; those wait for the next Pump.
     for (const Pending& p : due) {
+        if (p.message == "VideoAdsClosedCallBack" || p.message == "VideoAdsSkipCallBack" ||
+            p.message == "InterstitialAdCallBack")
+            showing = AdvertKind::None;
         if (p.message == "VideoAdsReadyCallBack" && !InternalIsVideoAdsReady())
             continue;  // switched off meanwhile
         SendToPlatform(p.message, p.argument);
@@ -198,6 +201,50 @@ void DesktopBridge::Pump(double realDeltaSeconds) {
 
 bool DesktopBridge::InternalIsVideoAdsReady() {
     return settings.videoReady && now >= videoLoadedAt;
+}
+
+bool DesktopBridge::ApplyAdsMode(Settings& s, const std::string& mode) {
+    if (mode == "ready") {
+        s.videoReady = s.interstitialReady = s.videoCompletes = true;
+    } else if (mode == "none") {
+        s.videoReady = s.interstitialReady = false;
+    } else if (mode == "fail") {
+        s.videoReady = s.interstitialReady = true;
+        s.videoCompletes = false;
+        s.videoSeconds = 0.0;
+        s.interstitialSeconds = 0.0;
+    } else {
+        qv::Log::Warning(std::string(kLog) + "unknown advert mode '" + qv::Log::Printable(mode) +
+                         "' (ready, none or fail); the settings stay");
+        return false;
+    }
+    return true;
+}
+
+double DesktopBridge::AdvertSecondsLeft() const {
+    return showing == AdvertKind::None ? 0.0 : std::max(0.0, showingEndsAt - now);
+}
+
+void DesktopBridge::CloseAdvert() {
+    if (showing == AdvertKind::None)
+        return;
+    const char* message = showing == AdvertKind::Video ? "VideoAdsClosedCallBack" : "InterstitialAdCallBack";
+    const char* early = showing == AdvertKind::Video ? "VideoAdsSkipCallBack" : "InterstitialAdCallBack";
+    // The message the advert would have sent at its end goes now, and as "not completed" for a video.
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->message == message ||
+            (showing == AdvertKind::Video && it->message == "VideoAdsSkipCallBack")) {
+            std::string argument = it->argument;
+            pending.erase(it);
+            qv::Log::Plain(std::string(kLog) + (showing == AdvertKind::Video
+                                                    ? "rewarded video closed early: not completed"
+                                                    : "interstitial closed"));
+            showing = AdvertKind::None;
+            SendToPlatform(early, argument);
+            return;
+        }
+    }
+    showing = AdvertKind::None;
 }
 
 void DesktopBridge::InternalShowVideoAds() {
@@ -209,6 +256,8 @@ void DesktopBridge::InternalShowVideoAds() {
                    " s (simulated; it will be " + (settings.videoCompletes ? "completed" : "skipped") + ")");
     Queue(settings.videoSeconds, settings.videoCompletes ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack",
           settings.videoType);
+    showing = AdvertKind::Video;
+    showingEndsAt = now + settings.videoSeconds;
     videoLoadedAt = now + settings.videoSeconds + settings.adReloadSeconds;
     Queue(settings.videoSeconds + settings.adReloadSeconds, "VideoAdsReadyCallBack");
 }
@@ -225,6 +274,8 @@ void DesktopBridge::InternalShowAdsInterstitial() {
     qv::Log::Plain(std::string(kLog) + "interstitial showing for " + Seconds(settings.interstitialSeconds) +
                    " s (simulated)");
     Queue(settings.interstitialSeconds, "InterstitialAdCallBack", "interstitial");
+    showing = AdvertKind::Interstitial;
+    showingEndsAt = now + settings.interstitialSeconds;
     interstitialLoadedAt = now + settings.interstitialSeconds + settings.adReloadSeconds;
 }
 

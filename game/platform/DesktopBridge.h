@@ -37,8 +37,8 @@ class DesktopBridge : public NativeBridge {
         bool videoCompletes = true;
         /// The advert type the native part passes back with the end of a video.
         std::string videoType = "rewarded";
-        /// Simulated length of a rewarded video, seconds (>= 0).
-        double videoSeconds = 1.0;
+        /// Simulated length of a rewarded video, seconds (>= 0). The card on screen counts it down.
+        double videoSeconds = 5.0;
         /// After an advert ends, seconds until the next one of its kind is loaded (>= 0).
         double adReloadSeconds = 2.0;
         /// An interstitial advert can be loaded at all.
@@ -64,6 +64,21 @@ class DesktopBridge : public NativeBridge {
     /// Applies every `--bridge KEY=VALUE` pair of `args` (other arguments are ignored). VALUE is read
     /// as JSON when it parses (true, 2.5) and as a text otherwise (skipped). Bad pairs log a warning.
     static void ApplyCommandLine(Settings& settings, const std::vector<std::string>& args);
+    /// Applies the command line's `--ads MODE`: "ready" — videos and interstitials load and a video
+    /// watched for its length completes; "none" — nothing ever loads; "fail" — adverts report
+    /// ready, but a shown video ends at once as not completed (a provider that fails to play).
+    /// Returns false (settings untouched) for another mode.
+    static bool ApplyAdsMode(Settings& settings, const std::string& mode);
+
+    /// The advert on screen now, for the visible stand-in card.
+    enum class AdvertKind { None, Video, Interstitial };
+    /// What is showing now.
+    AdvertKind ShowingAdvert() const { return showing; }
+    /// Seconds left of the showing advert (0 when none).
+    double AdvertSecondsLeft() const;
+    /// Closes the showing advert early: a video reports "not completed" (VideoAdsSkipCallBack), an
+    /// interstitial its close. Nothing when none shows.
+    void CloseAdvert();
 
     /// A bridge writing into `profileFolder` (created when missing, on the first event) and behaving
     /// as `settings` say. When a video is ready from the start, "VideoAdsReadyCallBack" is sent on
@@ -112,6 +127,8 @@ class DesktopBridge : public NativeBridge {
     double interstitialLoadedAt = 0;  // the same for interstitials
     bool writeFailureLogged = false;
     bool coverHidden = false;
+    AdvertKind showing = AdvertKind::None;
+    double showingEndsAt = 0;
 };
 
 }  // namespace quorvex

@@ -26,6 +26,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/UIDebugView.h"
 
 namespace quorvex {
 
@@ -76,6 +77,7 @@ GameView::GameView(qv::World& worldRef, qv::AppBackend& backendRef, qv::AppFrame
             overlay = std::make_unique<qv::DevOverlay>();
             if (overlay->Init(sdl->Window(), sdl->GlContext())) {
                 overlay->SetVisible(options.devOverlay);
+                uiDebug = std::make_unique<qv::UIDebugView>(world);
                 qv::DevOverlay* o = overlay.get();
                 sdl->SetRawEventListener([o](const SDL_Event& event) { return o->ProcessEvent(event); });
             } else {
@@ -103,6 +105,7 @@ GameView::GameView(qv::World& worldRef, qv::AppBackend& backendRef, qv::AppFrame
     ApplyRendererDefaults(*renderer);
     bridge.SetRenderer([this](float alpha) { DrawWindowFrame(alpha); });
     bridge.SetHeadlessRenderer([this](float alpha) { DrawHeadlessFrame(alpha); });
+    qv::UIRenderer::SetCurrent(&ui);
     current = this;
 }
 
@@ -123,7 +126,11 @@ GameView::~GameView() {
         sdl->SetRawEventListener(nullptr);
     if (egl)
         egl->MakeCurrent();
+    uiDebug.reset();
     overlay.reset();
+    if (qv::UIRenderer::Current() == &ui)
+        qv::UIRenderer::SetCurrent(nullptr);
+    ui.ReleaseDeviceResources();
     qv::Mesh::SetReleaseAfterUpload(false);
     qv::RenderTexture::ClearPool();
     renderer.reset();
@@ -136,6 +143,7 @@ void GameView::DrawWindowFrame(float alpha) {
     const glm::ivec2 size = backend.WindowSize();
     renderer->SetOutputSize(size);
     renderer->Render(world, alpha);
+    ui.Render(world, *renderer);
     if (overlay)
         overlay->Render(size);
     AfterFrame(true);
@@ -145,6 +153,7 @@ void GameView::DrawHeadlessFrame(float alpha) {
     if (!egl) {
         renderer->SetOutputSize(backend.WindowSize());
         renderer->Render(world, alpha);
+        ui.Render(world, *renderer);  // the null device: same layout and batching, no pixels
         AfterFrame(false);
         return;
     }
@@ -154,6 +163,7 @@ void GameView::DrawHeadlessFrame(float alpha) {
     egl->MakeCurrent();
     renderer->SetOutputSize(backend.WindowSize());
     renderer->Render(world, alpha);
+    ui.Render(world, *renderer);
     AfterFrame(true);
 }
 

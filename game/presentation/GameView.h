@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/ui/UIRenderer.h"
+
 namespace qv {
 class AppBackend;
 class AppFrameBridge;
 class DevOverlay;
+class UIDebugView;
 class EglContext;
 class Renderer;
 class World;
@@ -79,6 +82,8 @@ class GameView {
     std::unique_ptr<qv::EglContext> egl;
     std::unique_ptr<qv::Renderer> renderer;
     std::unique_ptr<qv::DevOverlay> overlay;
+    qv::UIRenderer ui;
+    std::unique_ptr<qv::UIDebugView> uiDebug;
     bool screenshotWritten = false;
     bool screenshotTried = false;
     double firstFrameSeconds = -1.0;

@@ -62,4 +62,16 @@ TEST(CommandLine, HeadlessFramesRunAndExitZeroAndTheProfileShowsWhatWasStored) {
 TEST(CommandLine, BadArgumentsExitTwo) {
     EXPECT_EQ(RunGame("--frames").exitCode, 2);
     EXPECT_EQ(RunGame("--no-such-flag").exitCode, 2);
+    EXPECT_EQ(RunGame("--window 540by960").exitCode, 2);
+    EXPECT_EQ(RunGame("--ads sometimes").exitCode, 2);
+}
+
+TEST(CommandLine, AWindowSizeOutOfRangeIsRefusedWithExitOne) {
+    for (const char* size : {"0x960", "540x0", "100000x960", "540x100000"}) {
+        quorvex::test::GameProcessResult r =
+            RunGame(std::string("--headless --frames 1 --window ") + size, "", /*withLog=*/true);
+        EXPECT_EQ(r.exitCode, 1) << size;
+        EXPECT_NE(r.out.find("--window"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(RunGame("--headless --frames 2 --window 720x1280", "SDL_VIDEODRIVER=dummy").exitCode, 0);
 }

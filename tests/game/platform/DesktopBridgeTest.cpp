@@ -216,6 +216,51 @@ TEST_F(DesktopBridgeTest, ASimulatedVideoEndsAfterItsDurationWithTheConfiguredOu
     }
 }
 
+TEST_F(DesktopBridgeTest, TheVisibleVideoCardCountsDownAndClosingItEarlyIsNotCompleted) {
+    DesktopBridge::Settings settings;
+    ASSERT_TRUE(DesktopBridge::ApplyAdsMode(settings, "ready"));
+    EXPECT_EQ(settings.videoSeconds, 5.0) << "a rewarded video lasts 5 s";
+    std::vector<bool> finished;
+    Platform::OnVideoAdsFinished = [&](bool done) { finished.push_back(done); };
+    StartGame(settings);
+    Platform* p = Platform::Instance();
+    auto* desktop = dynamic_cast<DesktopBridge*>(p->GetBridge());
+    ASSERT_NE(desktop, nullptr);
+    Frames(1);
+    p->ShowVideoAds();
+    EXPECT_EQ(desktop->ShowingAdvert(), DesktopBridge::AdvertKind::Video);
+    Frames(60);
+    EXPECT_NEAR(desktop->AdvertSecondsLeft(), 4.0, 0.05);
+    desktop->CloseAdvert();
+    EXPECT_EQ(desktop->ShowingAdvert(), DesktopBridge::AdvertKind::None);
+    EXPECT_EQ(finished, std::vector<bool>{false}) << "closed early: not completed";
+    Frames(300);
+    EXPECT_EQ(finished, std::vector<bool>{false}) << "and no late completion follows";
+
+    // Watched to the end: completed after 5 s.
+    Frames(200);
+    ASSERT_TRUE(p->IsVideoAdsReady());
+    p->ShowVideoAds();
+    Frames(290);
+    EXPECT_EQ(finished.size(), 1u);
+    Frames(15);
+    EXPECT_EQ(finished, (std::vector<bool>{false, true}));
+    EXPECT_EQ(desktop->ShowingAdvert(), DesktopBridge::AdvertKind::None);
+}
+
+TEST_F(DesktopBridgeTest, AdsModesSetWhatTheStandInAnswers) {
+    DesktopBridge::Settings none, fail, bad;
+    ASSERT_TRUE(DesktopBridge::ApplyAdsMode(none, "none"));
+    EXPECT_FALSE(none.videoReady);
+    EXPECT_FALSE(none.interstitialReady);
+    ASSERT_TRUE(DesktopBridge::ApplyAdsMode(fail, "fail"));
+    EXPECT_TRUE(fail.videoReady);
+    EXPECT_FALSE(fail.videoCompletes);
+    EXPECT_EQ(fail.videoSeconds, 0.0);
+    EXPECT_FALSE(DesktopBridge::ApplyAdsMode(bad, "maybe"));
+    EXPECT_TRUE(bad.videoReady);
+}
+
 TEST_F(DesktopBridgeTest, AnInterstitialAnswersWhenItClosesAndNothingIsShownWhenNoneIsReady) {
     DesktopBridge::Settings settings;
     settings.interstitialSeconds = 0.2;

@@ -1,0 +1,28 @@
+#include "game/ui/UIComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/ui/SearchUIItem.h"
+#include "game/ui/UIBanner.h"
+#include "game/ui/UIBlack.h"
+#include "game/ui/UIBonusResult.h"
+#include "game/ui/UIExit.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIMenu.h"
+#include "game/ui/UIRankItem.h"
+#include "game/ui/UIRate.h"
+#include "game/ui/UIResult.h"
+#include "game/ui/UISearch.h"
+#include "game/ui/UISetting.h"
+#include "game/ui/UITutorial.h"
+
+namespace quorvex {
+
+void UIComponents::Register() {
+    qv::ComponentRegistry::RegisterAll<UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem,
+                                       UIResult, UIBonusResult, UIBlack, UIExit, UISetting, UIRate, UILoading,
+                                       UIBanner, UITutorial>();
+}
+
+}  // namespace quorvex

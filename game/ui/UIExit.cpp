@@ -1,0 +1,42 @@
+#include "game/ui/UIExit.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/GameManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/ui/UIManager.h"
+
+namespace quorvex {
+
+void UIExit::DescribeFields(qv::FieldTableBuilder<UIExit>& b) {
+    b.Name("UIExit");
+}
+
+void UIExit::ShowUI() {
+    UIManager::CurrentUIType = UIType::ExitUI;
+    GetGameObject().SetActive(true);
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlayPopUp();
+}
+
+void UIExit::OnClickOk() {
+    AudioManager* audio = AudioManager::Instance();
+    if (audio) {
+        audio->PlayButtonSound(2);
+        audio->ExitStopBGM();
+    }
+    if (GameManager* gm = GameManager::Instance())
+        gm->QuitGame();
+}
+
+void UIExit::OnClickCancle() {
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlayButtonSound(1);
+    CloseUI();
+    UIManager::CurrentUIType = UIType::MainUI;
+}
+
+void UIExit::CloseUI() {
+    GetGameObject().SetActive(false);
+}
+
+}  // namespace quorvex

@@ -1,0 +1,62 @@
+#include "game/ui/UISetting.h"
+
+#include "engine/core/GameObject.h"
+#include "game/data/PlayerPrefsManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/ui/UIManager.h"
+
+namespace quorvex {
+
+void UISetting::DescribeFields(qv::FieldTableBuilder<UISetting>& b) {
+    b.Name("UISetting");
+}
+
+void UISetting::ShowUI() {
+    UIManager::CurrentUIType = UIType::SettingUI;
+    GetGameObject().SetActive(true);
+    SoundState = PlayerPrefsManager::GetSoundState() == 1;
+    MusicState = PlayerPrefsManager::GetMusicState() == 1;
+    Redraw();
+}
+
+void UISetting::Redraw() {
+    SoundFlag = SoundState ? "UI_setting_on" : "UI_setting_off";
+    MusicFlag = MusicState ? "UI_setting_on" : "UI_setting_off";
+}
+
+void UISetting::OnClickSoundBtn() {
+    SoundState = !SoundState;
+    Redraw();
+    AudioManager* audio = AudioManager::Instance();
+    if (audio) {
+        audio->SetSoundState(SoundState);
+        audio->PlayButtonSound(1);
+    } else {
+        PlayerPrefsManager::SetSoundState(SoundState ? 1 : 0);
+    }
+}
+
+void UISetting::OnClickMusicBtn() {
+    AudioManager* audio = AudioManager::Instance();
+    if (audio)
+        audio->PlayButtonSound(1);
+    MusicState = !MusicState;
+    Redraw();
+    if (audio)
+        audio->SetMusicState(MusicState);
+    else
+        PlayerPrefsManager::SetMusicState(MusicState ? 1 : 0);
+}
+
+void UISetting::OnClickCloseBtn() {
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlayButtonSound(2);
+    CloseUI();
+    UIManager::CurrentUIType = UIType::MainUI;
+}
+
+void UISetting::CloseUI() {
+    GetGameObject().SetActive(false);
+}
+
+}  // namespace quorvex

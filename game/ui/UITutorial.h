@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "engine/assets/FieldTable.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/ui/IUITutorial.h"
+
+namespace quorvex {
+
+/// The tutorial race's hint overlay: a hint text and a pointing hand at each stop. The back key is
+/// off while it shows. The tutorial's IUITutorial (installed by the screen manager).
+class UITutorial : public qv::Component, public IUITutorial {
+    QV_COMPONENT(UITutorial)
+  public:
+    /// Text of the hint, its font size (0 = the scene's) and alignment ("left", "automatic" or "").
+    std::string InfoLabel;
+    int fontSize = 0;
+    std::string alignment;
+    /// The pointing hand (designer-set).
+    qv::Ref<qv::GameObject> HandObj;
+
+    /// Designer fields: HandObj.
+    static void DescribeFields(qv::FieldTableBuilder<UITutorial>& b);
+    /// Clears the interface if still this overlay.
+    void OnDestroy() override;
+
+    /// Opens with the welcome hint, hand hidden; back key off.
+    void ShowUI() override;
+    /// The hint of a stop.
+    void ShowInfo(TutorialType actiontype) override;
+    /// Hides the hand.
+    void HideInfo() override;
+    /// Closes; back key on.
+    void CloseUI();
+};
+
+}  // namespace quorvex
