@@ -22,10 +22,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/AutoPlay.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/GameManager.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/devtools/AutoPlay.h"
 #include "game/platform/Platform.h"
 
 namespace {

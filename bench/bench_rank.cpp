@@ -22,7 +22,7 @@
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LevelFinish.h"
 #include "game/opponents/LevelNavGeometry.h"
 #include "game/opponents/NavMeshManager.h"

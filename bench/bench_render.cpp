@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/DeviceInfo.h"
@@ -34,10 +36,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/GameInit.h"
+#include "game/devtools/PreviewRace.h"
 #include "game/presentation/GameView.h"
-#include "game/presentation/PreviewRace.h"
 #include "game/presentation/QualityManager.h"
 
 namespace {
@@ -160,38 +162,38 @@ void BM_RenderFrame(benchmark::State& state) {
     qv::RenderSettings::Reset();
 }
 
-// A frame of a race in the game scene as the game runs it: the scene's camera (controller, outline,
-// bloom), light and environment, the managers and racers, the first level with the current stage's
-// background, ridden by the scene's dressed rider,
-// the device grade applied by the start-up preset. Args: grade (1 High, 0 Low). Each iteration is
-// one whole game frame (simulation + render) finished on the GPU side (glFinish).
-void BM_RaceFrame(benchmark::State& state) {
-    qv::EglContext context;
-    if (!context.IsValid()) {
-        state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
-        return;
-    }
-    // 0 Low, 1 High, 2 High without the image effects, 3 High without shadows: what each costs.
-    const int variant = static_cast<int>(state.range(0));
-    const bool high = variant != 0;
-    static const char* const names[] = {"Low", "High", "High without effects", "High without shadows"};
-    state.SetLabel(names[variant]);
-    qv::Log::SetQuiet(true);
-    quorvex::GameApp::RegisterComponents();
-    qv::RenderSettings::Reset();
-    quorvex::QualityManager::ResetForTests();
-    qv::DeviceInfo::SetOverride(high ? 8192 : 3072, high ? 4096 : 768);
-    {
-        auto renderer = qv::Renderer::CreateGl();
+// A race in the game scene as the game runs it: the scene's camera (controller, outline, bloom),
+// light and environment, the managers and racers, the first level with the current stage's
+// background, ridden by the scene's dressed rider, the device grade applied by the start-up preset.
+// Variants: 0 Low, 1 High, 2 High without the image effects, 3 High without shadows.
+const char* const kRaceVariants[] = {"Low", "High", "High without effects", "High without shadows"};
+
+class RaceBench {
+  public:
+    /// Sets the race up for the variant in `state.range(0)`; when it cannot (no EGL, the ride did
+    /// not start) the benchmark is skipped with the reason and Ready() is false.
+    explicit RaceBench(benchmark::State& state) {
+        if (!context.IsValid()) {
+            state.SkipWithError(("no surfaceless EGL: " + context.Problem()).c_str());
+            return;
+        }
+        const int variant = static_cast<int>(state.range(0));
+        state.SetLabel(kRaceVariants[variant]);
+        const bool high = variant != 0;
+        qv::Log::SetQuiet(true);
+        quorvex::GameApp::RegisterComponents();
+        qv::RenderSettings::Reset();
+        quorvex::QualityManager::ResetForTests();
+        qv::DeviceInfo::SetOverride(high ? 8192 : 3072, high ? 4096 : 768);
+        renderer = qv::Renderer::CreateGl();
         quorvex::GameView::ApplyRendererDefaults(*renderer);  // as the game does, before the preset
         quorvex::GameInit::ApplyRenderingPreset(quorvex::QualityManager::CurrentQuality(),
                                                 quorvex::QualityManager::IsNoShadow);
         renderer->SetOffscreen(true);
         renderer->SetOutputSize({720, 1280});
-        qv::World world;
-        qv::PhysicsWorld physics(world);
+        physics = std::make_unique<qv::PhysicsWorld>(world);
         world.GetHooks().pollInput = [] { qv::Input::BeginFrame(); };
-        world.GetHooks().render = [&](float alpha) { renderer->Render(world, alpha); };
+        world.GetHooks().render = [this](float alpha) { renderer->Render(world, alpha); };
         quorvex::PreviewRace::Request("Prefabs/Levels/level_01");
         qv::SceneLoader::LoadScene(world, "Scenes/Game", 1);
         quorvex::PreviewRace* preview = nullptr;
@@ -214,29 +216,102 @@ void BM_RaceFrame(benchmark::State& state) {
         for (int i = 0; i < 30; ++i)  // half a second of riding: every variant compiled, pools filled
             world.RunFrame(1.0 / 60);
         renderer->Device().Finish();
-        std::vector<double> ms;
-        const double cpu0 = ProcessCpuMs();
-        for (auto _ : state) {
-            const auto t0 = std::chrono::steady_clock::now();
-            world.RunFrame(1.0 / 60);
-            renderer->Device().Finish();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
-        state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / static_cast<double>(ms.size());
-        std::sort(ms.begin(), ms.end());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["min_ms"] = ms.front();
-        state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-        state.counters["draws"] = renderer->Stats().device.drawCalls;
-        state.counters["msaa"] = qv::RenderSettings::AntiAliasing();
-        state.counters["shadow_maps"] = renderer->Stats().shadowMaps;
+        ready = true;
     }
-    qv::RenderTexture::ClearPool();
-    qv::RenderSettings::Reset();
-    qv::DeviceInfo::ClearOverrides();
-    quorvex::QualityManager::ResetForTests();
-    quorvex::PreviewRace::Request("");
+    ~RaceBench() {
+        world.GetHooks().render = nullptr;
+        if (renderer)
+            renderer->SetPassObserver(nullptr);
+        qv::RenderTexture::ClearPool();
+        qv::RenderSettings::Reset();
+        qv::DeviceInfo::ClearOverrides();
+        quorvex::QualityManager::ResetForTests();
+        quorvex::PreviewRace::Request("");
+    }
+    RaceBench(const RaceBench&) = delete;
+    RaceBench& operator=(const RaceBench&) = delete;
+
+    bool Ready() const { return ready; }
+
+    qv::EglContext context;  // first: it outlives everything drawn on it
+    std::unique_ptr<qv::Renderer> renderer;
+    qv::World world;  // after the renderer: the world goes first, then the device
+    std::unique_ptr<qv::PhysicsWorld> physics;
+
+  private:
+    bool ready = false;
+};
+
+// One whole game frame (simulation + render) per iteration, finished on the GPU side (glFinish).
+void BM_RaceFrame(benchmark::State& state) {
+    RaceBench race(state);
+    if (!race.Ready())
+        return;
+    std::vector<double> ms;
+    const double cpu0 = ProcessCpuMs();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        race.world.RunFrame(1.0 / 60);
+        race.renderer->Device().Finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["min_ms"] = ms.front();
+    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    state.counters["draws"] = race.renderer->Stats().device.drawCalls;
+    state.counters["msaa"] = qv::RenderSettings::AntiAliasing();
+    state.counters["shadow_maps"] = race.renderer->Stats().shadowMaps;
+}
+
+// The same frame pass by pass: the renderer's pass observer finishes the GPU work after each pass,
+// so each counter is that pass alone — "<pass>_cpu" process CPU (all driver threads) and
+// "<pass>_ms" wall time, per frame; "sim" is everything before the first pass. Finishing between
+// passes takes away some overlap, so the sum is a little above BM_RaceFrame's.
+void BM_RacePasses(benchmark::State& state) {
+    RaceBench race(state);
+    if (!race.Ready())
+        return;
+    struct Mark {
+        double wall = 0.0, cpu = 0.0;
+    };
+    std::map<std::string, Mark> total;
+    Mark last;
+    auto now = [] {
+        return Mark{
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                .count(),
+            ProcessCpuMs()};
+    };
+    auto record = [&](const std::string& name) {
+        const Mark m = now();
+        total[name].wall += m.wall - last.wall;
+        total[name].cpu += m.cpu - last.cpu;
+        last = m;
+    };
+    race.renderer->SetPassObserver([&](const char* pass) {
+        race.renderer->Device().Finish();
+        record(pass);
+    });
+    race.world.GetHooks().render = [&](float alpha) {
+        record("sim");
+        race.renderer->Render(race.world, alpha);
+        race.renderer->Device().Finish();
+        record("end");  // what follows the last pass: temporaries, stats
+    };
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        last = now();
+        race.world.RunFrame(1.0 / 60);
+        record("after");  // end-of-frame routines and destruction
+        ++frames;
+    }
+    for (const auto& [name, m] : total) {
+        state.counters[name + "_ms"] = m.wall / static_cast<double>(frames);
+        state.counters[name + "_cpu"] = m.cpu / static_cast<double>(frames);
+    }
 }
 
 }  // namespace
@@ -247,6 +322,14 @@ BENCHMARK(BM_RaceFrame)
     ->Arg(0)
     ->Arg(2)
     ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+BENCHMARK(BM_RacePasses)
+    ->ArgNames({"grade"})
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "game/racer/RideTool.h"
+#include "game/devtools/RideTool.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ foreach(dir ${test_dirs})
   if(QV_SANITIZE AND tname STREQUAL "test_engine_app")
     target_sources(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp")
   endif()
-  target_link_libraries(${tname} PRIVATE quorvex_game GTest::gtest_main GTest::gmock)
+  target_link_libraries(${tname} PRIVATE quorvex_app GTest::gtest_main GTest::gmock)
   target_include_directories(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${tname} PRIVATE QV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
                                               QV_QUORVEX_BIN="$<TARGET_FILE:quorvex>")

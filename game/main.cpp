@@ -1,4 +1,4 @@
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 
 int main(int argc, char** argv) {
     return quorvex::GameApp::Main(argc, argv);

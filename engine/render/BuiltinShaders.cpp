@@ -353,19 +353,15 @@ void main() { o_Color = vec4(1.0, 0.0, 1.0, 1.0); }
 
 // ---- image effects ---------------------------------------------------------------------------
 
-std::string EdgeFragment() {
-    return std::string(kDepthNormalCode) + R"(
-in vec2 v_UV;
-uniform sampler2D _MainTex;
+// The outline test shared by the outline pass and the bloom pass that draws it in the same sweep.
+const char* kOutlineCode = R"(
 uniform sampler2D _CameraDepthNormalsTexture;
-uniform vec4 _MainTex_TexelSize;
 uniform vec4 _EdgeColor;
 uniform vec4 _NonEdgeColor;
 uniform float _SampleRange;
 uniform float _NormalDiffThreshold;
 uniform float _DepthDiffThreshold;
 uniform float _EffectPercentage;
-layout(location = 0) out vec4 o_Color;
 
 // 1 when the pixel and its four diagonal neighbours lie on one smooth surface. On a plane 1/depth
 // is affine in screen space, so its second difference along each diagonal is zero: this ignores
@@ -384,15 +380,25 @@ float Smooth(vec4 c, vec4 a, vec4 b, vec4 e, vec4 f) {
 // give the same result as filtered ones at a fraction of the cost on software renderers.
 vec4 Fetch(ivec2 p, ivec2 limit) { return texelFetch(_CameraDepthNormalsTexture, clamp(p, ivec2(0), limit), 0); }
 
-void main() {
+// `src` outlined where pixel `p` lies on an edge.
+vec4 Outline(vec4 src, ivec2 p) {
     ivec2 limit = textureSize(_CameraDepthNormalsTexture, 0) - 1;
-    ivec2 p = ivec2(gl_FragCoord.xy);
     int r = max(1, int(_SampleRange + 0.5));
     float same = Smooth(Fetch(p, limit), Fetch(p + ivec2(r, r), limit), Fetch(p - ivec2(r, r), limit),
                         Fetch(p + ivec2(-r, r), limit), Fetch(p + ivec2(r, -r), limit));
-    vec4 src = texelFetch(_MainTex, clamp(p, ivec2(0), textureSize(_MainTex, 0) - 1), 0);
     vec4 edge = mix(_EdgeColor, src, _EffectPercentage);
-    o_Color = mix(edge, src * _NonEdgeColor, same);
+    return mix(edge, src * _NonEdgeColor, same);
+}
+)";
+
+std::string EdgeFragment() {
+    return std::string(kDepthNormalCode) + kOutlineCode + R"(
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    o_Color = Outline(texelFetch(_MainTex, clamp(p, ivec2(0), textureSize(_MainTex, 0) - 1), 0), p);
 }
 )";
 }
@@ -428,6 +434,20 @@ void main() {
     o_Color = vec4(c.rgb + 0.75 * texture(_Bloom, v_UV).rgb, c.a);
 }
 )";
+
+// Pass 0 with the outline drawn in the same sweep (the outline effect folded into the bloom): one
+// full-screen pass instead of two. The glow was taken from the picture before its outline, which
+// only the darkest edge pixels of a glowing area could tell apart.
+std::string BloomCombineOutline() {
+    return std::string(kDepthNormalCode) + kOutlineCode + R"(
+uniform sampler2D _Bloom;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 c = Outline(texelFetch(_MainTex, p, 0), p);
+    o_Color = vec4(c.rgb + 0.75 * texture(_Bloom, v_UV).rgb, c.a);
+}
+)";
+}
 
 const char* kBloomDownThreshold = R"(
 void main() {
@@ -527,7 +547,8 @@ std::vector<ShaderSource> BuiltinShaders::All() {
                     {kFullScreenVertex, common + kBloomBlurH, FullScreen(), 0},
                     {kFullScreenVertex, common + kBloomBlurV, FullScreen(), 0},
                     {kFullScreenVertex, common + kBloomDownPlain, FullScreen(), 0},
-                    {kFullScreenVertex, common + kBloomDownAgony, FullScreen(), 0}},
+                    {kFullScreenVertex, common + kBloomDownAgony, FullScreen(), 0},
+                    {kFullScreenVertex, common + BloomCombineOutline(), FullScreen(), 0}},
                    2000});
 
     RenderState shadow;

@@ -17,6 +17,15 @@ class ImageEffect {
     virtual ~ImageEffect() = default;
     /// Draws `source` into `destination` through the effect. Never throws.
     virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
+    /// Asked each frame, before OnRenderImage, when another effect follows this one on the camera:
+    /// return true when `next` has taken this effect's work for this frame and will draw it inside
+    /// its own pass. The renderer then skips this effect's OnRenderImage and hands `next` the same
+    /// source, which saves a full-screen pass (on a software renderer, about a scene's worth of
+    /// fill). `next` must then draw this effect's look in its very next OnRenderImage. Default: no.
+    virtual bool FoldInto(ImageEffect& next) {
+        (void)next;
+        return false;
+    }
 };
 
 }  // namespace qv

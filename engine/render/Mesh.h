@@ -51,6 +51,10 @@ class Mesh {
     /// Sets every vertex colour (the look of a one-colour part).
     void SetColor(const glm::vec4& color);
 
+    /// Grows whenever the geometry changes (SetGeometry, SwapVertices, SetColor): what drew this
+    /// mesh before may need drawing again.
+    std::uint64_t Revision() const { return revision; }
+
     /// Meshes rebuilt every frame (particles, trails) ask the device for streaming storage.
     void SetDynamic(bool dynamic) { this->dynamic = dynamic; }
 

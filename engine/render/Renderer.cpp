@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include <glm/gtc/constants.hpp>
@@ -165,6 +166,7 @@ void Renderer::Gather(World& world, float alpha) {
         if (item.gpuMesh == 0) {
             continue;
         }
+        item.meshRevision = mesh->Revision();
         item.indexCount = mesh->IndexCount();
         item.world = RenderPoses::WorldMatrix(r->GetTransform(), alpha);
         item.bounds = mesh->LocalBounds().Transformed(item.world);
@@ -304,10 +306,6 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
     if (!instancedProg && !prog) {
         return false;
     }
-    device->BindTarget(shadowTarget, 0, 0, size, size);
-    device->Clear(false, glm::vec4(0.0f), true);
-    device->SetState(shadowMaterial->GetShader()->PassState(0));
-    device->SetDepthBias(std::max(0.0f, l.shadowSlopeBias), 1.0f);
     // Casters of one mesh are drawn in one instanced call: the material does not matter here.
     const Frustum lightVolume(frame.shadow.viewProjection);
     std::unordered_map<GpuId, Batch> byMesh;
@@ -333,6 +331,37 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
             }
         }
     }
+    // Nothing that casts moved and the window stayed put (a paused race, the menu, a still
+    // preview): the map from last frame is still right, and drawing it again is pure fill cost.
+    shadowKeyScratch.clear();
+    auto keyFloats = [this](const float* f, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, f + k, sizeof bits);
+            shadowKeyScratch.push_back(bits);
+        }
+    };
+    keyFloats(&frame.shadow.viewProjection[0][0], 16);
+    keyFloats(&l.shadowSlopeBias, 1);
+    shadowKeyScratch.push_back(static_cast<std::uint64_t>(size));
+    shadowKeyScratch.push_back(device->Generation());
+    for (GpuId mesh : meshOrder) {
+        for (int i : byMesh[mesh].items) {
+            const DrawItem& item = items[static_cast<std::size_t>(i)];
+            shadowKeyScratch.push_back(item.gpuMesh);
+            shadowKeyScratch.push_back(item.meshRevision);
+            keyFloats(&item.world[0][0], 16);
+        }
+    }
+    if (shadowKeyScratch == shadowKey) {
+        ++stats.shadowMapsReused;
+        return true;
+    }
+    shadowKey.swap(shadowKeyScratch);
+    device->BindTarget(shadowTarget, 0, 0, size, size);
+    device->Clear(false, glm::vec4(0.0f), true);
+    device->SetState(shadowMaterial->GetShader()->PassState(0));
+    device->SetDepthBias(std::max(0.0f, l.shadowSlopeBias), 1.0f);
     device->SetInstances(instanceScratch.data(), instanceScratch.size());
     device->UseProgram(instancedProg ? instancedProg->id : prog->id);
     if (instancedProg) {
@@ -642,6 +671,9 @@ void Renderer::RenderCamera(Camera& camera) {
     if (light && light->shadows != LightShadows::None && light->intensity > 0.0f && camera.renderShadows &&
         RenderSettings::ShadowMapSize() > 0) {
         frame.shadows = RenderShadowMap(frame, *light);
+        if (passObserver) {
+            passObserver("shadows");
+        }
         // Each filtered tap already blends 2 x 2 texels; the four-tap blur is kept for the top
         // grade because every tap costs a software renderer dearly.
         frame.softShadows = light->shadows == LightShadows::Soft &&
@@ -682,6 +714,9 @@ void Renderer::RenderCamera(Camera& camera) {
         device->Resolve(drawGpu, sceneTarget->Target(*device), frame.width, frame.height, depthNormals);
         RenderTexture::ReleaseTemporary(drawTarget);
     }
+    if (passObserver) {
+        passObserver("scene");
+    }
 
     if (!effects.empty()) {
         if (depthNormals) {
@@ -690,12 +725,20 @@ void Renderer::RenderCamera(Camera& camera) {
         std::vector<RenderTexture*> scratch{sceneTarget};
         RenderTexture* source = sceneTarget;
         for (std::size_t i = 0; i < effects.size(); ++i) {
+            if (i + 1 < effects.size() && effects[i]->FoldInto(*effects[i + 1])) {
+                ++stats.imageEffectsFolded;
+                continue;  // the next effect draws this one's look from the same source
+            }
             RenderTexture* destination = i + 1 == effects.size()
                                              ? output
                                              : RenderTexture::GetTemporary(frame.width, frame.height, 0,
                                                                            TextureFormat::RGBA8, 1, false);
             effects[i]->OnRenderImage(*source, *destination);
             ++stats.imageEffects;
+            if (passObserver) {
+                const auto* component = dynamic_cast<const Component*>(effects[i]);
+                passObserver(component ? component->TypeName() : "image effect");
+            }
             if (destination != output) {
                 scratch.push_back(destination);
             }

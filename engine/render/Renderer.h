@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,11 +79,20 @@ class Renderer {
     /// What the last frame did.
     const RenderStats& Stats() const { return stats; }
 
+    /// For profiling: called after each pass of every camera with its name — "shadows", "scene"
+    /// (opaque, sky, transparent, particles), then the type name of each image effect that drew —
+    /// so that a benchmark can finish the GPU work (glFinish) and time the passes one by one.
+    /// Leave it empty (the default) in the game: finishing each pass stalls a real GPU.
+    void SetPassObserver(std::function<void(const char* pass)> observer) {
+        passObserver = std::move(observer);
+    }
+
   private:
     struct DrawItem {
         MeshRenderer* renderer = nullptr;
         Material* material = nullptr;
         std::uint32_t gpuMesh = 0;
+        std::uint64_t meshRevision = 0;
         int indexCount = 0;
         glm::mat4 world{1.0f};
         Bounds bounds;
@@ -135,6 +145,9 @@ class Renderer {
     std::uint64_t shadowTargetGeneration = 0;
     int shadowSize = 0;
     std::uint32_t shadowTexture = 0;
+    /// What the shadow map holds (light window, casters, their meshes and poses): a frame whose
+    /// key is the same reuses the map instead of drawing it again.
+    std::vector<std::uint64_t> shadowKey, shadowKeyScratch;
 
     std::uint32_t particleMesh = 0;
     std::uint64_t particleMeshGeneration = 0;
@@ -142,6 +155,7 @@ class Renderer {
     std::vector<std::uint32_t> particleIndices;
     std::vector<InstanceData> instanceScratch;
 
+    std::function<void(const char*)> passObserver;
     std::uint64_t constantsStamp = 1;
     RenderStats stats;
 };

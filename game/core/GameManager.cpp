@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/core/GameApp.h"
+#include "game/shared/QuitRequest.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/Level.h"
 #include "game/data/DataManager.h"
@@ -120,7 +120,7 @@ void GameManager::HideLevel() {
 }
 
 void GameManager::QuitGame() {
-    GameApp::RequestQuit();
+    QuitRequest::Raise();
 }
 
 // --- level, start and key --------------------------------------------------------------------------

@@ -68,12 +68,7 @@ Record<LevelData> SeasonManager::CalSeasonLevelData(int curLevelnum) {
 
 int SeasonManager::GetSubLevelCount(int level) {
     auto table = LevelTable();
-    const int n = table ? int(table->size()) : 0;
-    if (level - 1 < n && level >= 1) {
-        const Record<LevelData>& row = (*table)[std::size_t(level - 1)];
-        return row ? row->mSublevel_count : 3;
-    }
-    return 3;
+    return LevelData::StageCount(table.get(), level);
 }
 
 bool SeasonManager::HaveBonusLevel(int callevel) {

@@ -71,6 +71,15 @@ int LevelData::GetKeyFlag(int sublevel) const {
     return FlagAt(Keystr, sublevel);
 }
 
+int LevelData::StageCount(const std::vector<std::shared_ptr<const LevelData>>* table, int season) {
+    const int n = table != nullptr ? int(table->size()) : 0;
+    if (season >= 1 && season - 1 < n) {
+        const std::shared_ptr<const LevelData>& row = (*table)[std::size_t(season - 1)];
+        return row ? row->mSublevel_count : 3;
+    }
+    return 3;
+}
+
 void LevelData::DescribeFields(qv::FieldTableBuilder<LevelData>& b) {
     b.Name("LevelData")
         .Field("ID", &LevelData::ID)

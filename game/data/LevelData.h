@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class LevelData {
     int GetBoxRewardFlag(int sublevel) const;
     /// 1 when stage `sublevel` carries a key. A missing list or entry is 0.
     int GetKeyFlag(int sublevel) const;
+
+    /// Stages of season `season` (from 1) in the season table `table` (file order, may be null):
+    /// its row's mSublevel_count while the season is inside the table, else 3 (the looped seasons).
+    static int StageCount(const std::vector<std::shared_ptr<const LevelData>>* table, int season);
 
     /// Registers the columns with the field table (the caches are not columns).
     static void DescribeFields(qv::FieldTableBuilder<LevelData>& b);

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <set>
 
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/platform/FlurryManager.h"
+#include "game/core/GameDefine.h"
+#include "game/data/DataManager.h"
 
 namespace quorvex {
 namespace {
@@ -16,9 +19,63 @@ qv::KeyValueStore& Store() {
     return qv::KeyValueStore::Main();
 }
 
-int CachedInt(int& cache, const char* key, int defaultValue) {
+// The values a stored integer can take. A value outside (a hand-edited or damaged profile, an old
+// bug) is replaced by the nearest one inside before any arithmetic sees it.
+struct Range {
+    int low;
+    int high;
+};
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+// Far beyond any player, and small enough that season × 10 + stage and season + 1 never overflow.
+constexpr int kMaxSeason = 1000000;
+constexpr int kMaxStageCode = kMaxSeason * 10 + 9;
+constexpr Range kFlag{0, 1};
+constexpr Range kCount{0, kIntMax};
+constexpr Range kSeasonOrNone{0, kMaxSeason};
+constexpr Range kStageCode{0, kMaxStageCode};
+
+// Keys whose stored value was reported this run: uncached keys are read again at every use.
+std::set<std::string>& ReportedKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+void ReportReplaced(const std::string& key, const std::string& stored, const std::string& used,
+                    const std::string& allowed) {
+    if (ReportedKeys().insert(key).second) {
+        qv::Log::Warning("progress: \"" + qv::Log::Printable(key) + "\" holds " + stored + ", outside " +
+                         allowed + "; " + used + " is used");
+    }
+}
+
+int InRange(const std::string& key, int value, Range range) {
+    if (value >= range.low && value <= range.high)
+        return value;
+    // A flag is set only by 1 for every reader of one (sound on, item owned, key taken), so a flag
+    // outside 0..1 reads as not set, as it always has; everything else takes its nearest bound.
+    const bool flag = range.low == kFlag.low && range.high == kFlag.high;
+    const int nearest = flag ? 0 : std::clamp(value, range.low, range.high);
+    ReportReplaced(key, std::to_string(value), std::to_string(nearest),
+                   std::to_string(range.low) + " to " + std::to_string(range.high));
+    return nearest;
+}
+
+int ReadInt(const std::string& key, int defaultValue, Range range) {
+    return InRange(key, Store().GetInt(key, defaultValue), range);
+}
+
+// A row index into a reward table; the table's size itself means "every reward is owned". Without
+// the table (it failed to load) there is nothing to hold the index against.
+template <class List>
+Range IndexInto(const List& list) {
+    const int rows = list ? int(list->size()) : 0;
+    return {0, rows > 0 ? rows : kIntMax};
+}
+
+int CachedInt(int& cache, const char* key, int defaultValue, Range range) {
     if (cache == -1)
-        cache = Store().GetInt(key, defaultValue);
+        cache = ReadInt(key, defaultValue, range);
     return cache;
 }
 
@@ -34,10 +91,22 @@ void RaiseFlag(int& cache, const char* key) {
     SetCachedInt(cache, key, 1);
 }
 
-const std::string& CachedText(std::string& cache, const char* key, const char* defaultValue) {
-    if (cache.empty())
+// `accept` tells whether a stored text is valid; an invalid one reads as the default.
+template <class Accept>
+const std::string& CachedText(std::string& cache, const char* key, const char* defaultValue, Accept accept) {
+    if (cache.empty()) {
         cache = Store().GetString(key, defaultValue);
+        if (!accept(cache)) {
+            ReportReplaced(key, "'" + qv::Log::Printable(cache.substr(0, 80)) + "'",
+                           std::string("'") + defaultValue + "'", "the values it can have");
+            cache = defaultValue;
+        }
+    }
     return cache;
+}
+
+const std::string& CachedText(std::string& cache, const char* key, const char* defaultValue) {
+    return CachedText(cache, key, defaultValue, [](const std::string&) { return true; });
 }
 
 void SetCachedText(std::string& cache, const char* key, const std::string& value) {
@@ -47,12 +116,34 @@ void SetCachedText(std::string& cache, const char* key, const std::string& value
     Store().SetString(key, value);
 }
 
+// A stored day number: "0" (never), or the canonical decimal text of a day from 2000 up to
+// tomorrow (a clock a little ahead, a time zone change).
+bool IsPlausibleDay(const std::string& text) {
+    if (text == "0")
+        return true;
+    if (text.empty() || text.size() > 7 || text[0] == '0' ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    static const int first = std::stoi(PlayerPrefsManager::DayNumber(2000, 1, 1));
+    const int day = std::stoi(text);
+    return day >= first && day <= std::stoi(PlayerPrefsManager::TodayDayNumber()) + 1;
+}
+
+// A selected item must be one the table has; without the table nothing can be checked.
+template <class List>
+bool IsItemOf(const List& list, const std::string& id) {
+    if (!list || list->empty())
+        return true;
+    return std::any_of(list->begin(), list->end(),
+                       [&](const auto& row) { return row && row->ID && *row->ID == id; });
+}
+
 int OwnedState(std::unordered_map<std::string, int>& dictionary, const char* prefix, const std::string& id) {
     if (id == "1")
         return 1;  // the first item of every kind is owned from the first start
     auto it = dictionary.find(id);
     if (it == dictionary.end())
-        it = dictionary.emplace(id, Store().GetInt(prefix + id, 0)).first;
+        it = dictionary.emplace(id, ReadInt(prefix + id, 0, kFlag)).first;
     return it->second;
 }
 
@@ -72,7 +163,7 @@ std::string StageKeyName(int stage) {
 // ---- coins and the shop hint ----
 
 int PlayerPrefsManager::GetCoin() {
-    return CachedInt(Coin, "CoinCount", 0);
+    return CachedInt(Coin, "CoinCount", 0, kCount);
 }
 
 void PlayerPrefsManager::AddCoin(int value, bool showtips) {
@@ -88,7 +179,7 @@ void PlayerPrefsManager::AddCoin(int value, bool showtips) {
 }
 
 int PlayerPrefsManager::GetShowTips() {
-    return CachedInt(TipsValue, "Tips", 0);
+    return CachedInt(TipsValue, "Tips", 0, kFlag);
 }
 void PlayerPrefsManager::SetShowTips(int tip) {
     SetCachedInt(TipsValue, "Tips", tip);
@@ -97,13 +188,20 @@ void PlayerPrefsManager::SetShowTips(int tip) {
 // ---- season position ----
 
 int PlayerPrefsManager::GetCurSeason() {
-    return CachedInt(curSeason, "CurSeason", 1);
+    return CachedInt(curSeason, "CurSeason", 1, Range{1, kMaxSeason});
 }
 void PlayerPrefsManager::SetCurSeason(int value) {
     SetCachedInt(curSeason, "CurSeason", value);
 }
 int PlayerPrefsManager::GetCurStage() {
-    return CachedInt(curStage, "CurrentStage", 0);
+    // Up to the season's stage count plus its bonus level: a stage at the end of its season is
+    // moved on to the next season by the season check at start-up.
+    if (curStage == -1) {
+        auto table = DataManager::GetLevelDataList();
+        const int stages = LevelData::StageCount(table.get(), GetCurSeason());
+        curStage = ReadInt("CurrentStage", 0, Range{0, std::max(stages, 0) + 1});
+    }
+    return curStage;
 }
 void PlayerPrefsManager::SetCurStage(int value) {
     SetCachedInt(curStage, "CurrentStage", value);
@@ -112,7 +210,7 @@ void PlayerPrefsManager::SetCurStage(int value) {
 // ---- one-time flags ----
 
 int PlayerPrefsManager::GetRateState() {
-    return CachedInt(HasRate, "RateState", 0);
+    return CachedInt(HasRate, "RateState", 0, kFlag);
 }
 
 void PlayerPrefsManager::SetRateState() {
@@ -121,19 +219,19 @@ void PlayerPrefsManager::SetRateState() {
 }
 
 int PlayerPrefsManager::GetFirstLose() {
-    return CachedInt(FirstLoseFlag, "FirstLose", 0);
+    return CachedInt(FirstLoseFlag, "FirstLose", 0, kFlag);
 }
 void PlayerPrefsManager::SetFirstLose() {
     RaiseFlag(FirstLoseFlag, "FirstLose");
 }
 int PlayerPrefsManager::GetTutorialStartTapFlag() {
-    return CachedInt(TutorialTapStart, "TutorialTapStart", 0);
+    return CachedInt(TutorialTapStart, "TutorialTapStart", 0, kFlag);
 }
 void PlayerPrefsManager::SetTutorialStartTapFlag() {
     RaiseFlag(TutorialTapStart, "TutorialTapStart");
 }
 int PlayerPrefsManager::GetTutorialFlag() {
-    return Store().GetInt("Toturial", 0);
+    return ReadInt("Toturial", 0, kFlag);
 }
 void PlayerPrefsManager::SetToturialFinish() {
     Store().SetInt("Toturial", 1);
@@ -142,13 +240,13 @@ void PlayerPrefsManager::SetToturialFinish() {
 // ---- video coins ----
 
 int PlayerPrefsManager::GetVideoCoinTimes() {
-    return CachedInt(VideoCoinTimes, "VideoCoinTimes", 0);
+    return CachedInt(VideoCoinTimes, "VideoCoinTimes", 0, Range{0, GameDefine::VideoCoinTimes});
 }
 void PlayerPrefsManager::SetVideoCoinTimes(int value) {
     SetCachedInt(VideoCoinTimes, "VideoCoinTimes", value);
 }
 std::string PlayerPrefsManager::GetVideoCoinDay() {
-    return CachedText(VideoCoinDay, "VideoCoinDay", "0");
+    return CachedText(VideoCoinDay, "VideoCoinDay", "0", IsPlausibleDay);
 }
 void PlayerPrefsManager::SetVideoCoinday(const std::string& value) {
     SetCachedText(VideoCoinDay, "VideoCoinDay", value);
@@ -157,8 +255,9 @@ void PlayerPrefsManager::SetVideoCoinday(const std::string& value) {
 // ---- opponent difficulty ----
 
 int PlayerPrefsManager::GetCurrentAILevel() {
+    // Reads clamp to 10..90 by rule; only what no write can give (outside 10..100) is reported.
     if (mCurrentAILevel == -1)
-        mCurrentAILevel = std::clamp(Store().GetInt("CurrentAILevel", 30), 10, 90);
+        mCurrentAILevel = std::clamp(ReadInt("CurrentAILevel", 30, Range{10, 100}), 10, 90);
     return mCurrentAILevel;
 }
 
@@ -170,7 +269,7 @@ void PlayerPrefsManager::SetCurrentAILevel(int value) {
 // ---- daily bonus ----
 
 int PlayerPrefsManager::GetBounsTimes() {
-    return CachedInt(BounsTimes, "BounsTimes", 0);
+    return CachedInt(BounsTimes, "BounsTimes", 0, Range{0, int(GameDefine::DailyBonus.size())});
 }
 void PlayerPrefsManager::SetBounsTimes(int value) {
     SetCachedInt(BounsTimes, "BounsTimes", value);
@@ -179,13 +278,13 @@ bool PlayerPrefsManager::IsFinishBouns() {
     return GetBounsTimes() > 5;
 }
 int PlayerPrefsManager::GetBonusFirstCheck() {
-    return CachedInt(BonusFirstCheck, "BonusFirstCheck", 0);
+    return CachedInt(BonusFirstCheck, "BonusFirstCheck", 0, Range{0, 2});
 }
 void PlayerPrefsManager::SetBonusFirstCheck(int value) {
     SetCachedInt(BonusFirstCheck, "BonusFirstCheck", value);
 }
 std::string PlayerPrefsManager::GetBounsDay() {
-    return CachedText(BounsDay, "BounsDayString", "0");
+    return CachedText(BounsDay, "BounsDayString", "0", IsPlausibleDay);
 }
 void PlayerPrefsManager::SetBounsday(const std::string& value) {
     SetCachedText(BounsDay, "BounsDayString", value);
@@ -194,31 +293,32 @@ void PlayerPrefsManager::SetBounsday(const std::string& value) {
 // ---- level-reward bar ----
 
 int PlayerPrefsManager::GetLevelRewardProgress() {
-    return CachedInt(LevelRewardProgress, "LevelRewardProgress", 0);
+    return CachedInt(LevelRewardProgress, "LevelRewardProgress", 0, Range{0, 100});
 }
 void PlayerPrefsManager::SetLevelRewardProgress(int value) {
     SetCachedInt(LevelRewardProgress, "LevelRewardProgress", value);
 }
 int PlayerPrefsManager::GetTargetrRewardIndex() {
-    return CachedInt(TargetrRewardIndex, "TargetrRewardIndex", 0);
+    return CachedInt(TargetrRewardIndex, "TargetrRewardIndex", 0,
+                     IndexInto(DataManager::GetBikeRewardDataList()));
 }
 void PlayerPrefsManager::SetTargetrRewardIndex(int value) {
     SetCachedInt(TargetrRewardIndex, "TargetrRewardIndex", value);
 }
 int PlayerPrefsManager::GetGetLevelRewardNum() {
-    return CachedInt(GetLevelRewardNum, "GetLevelRewardNum", 0);
+    return CachedInt(GetLevelRewardNum, "GetLevelRewardNum", 0, kCount);
 }
 void PlayerPrefsManager::SetGetLevelRewardNum(int value) {
     SetCachedInt(GetLevelRewardNum, "GetLevelRewardNum", value);
 }
 int PlayerPrefsManager::GetCurlevelRewardSubTimes() {
-    return CachedInt(LevelRewardSubTimes, "LevelRewardSubTimes", 0);
+    return CachedInt(LevelRewardSubTimes, "LevelRewardSubTimes", 0, kCount);
 }
 void PlayerPrefsManager::SetCurLevelRewardSubTimes(int value) {
     SetCachedInt(LevelRewardSubTimes, "LevelRewardSubTimes", value);
 }
 int PlayerPrefsManager::GetMaxLevelRewardNum() {
-    return CachedInt(MaxLevelRewardNum, "MaxLevelRewardNum", 0);
+    return CachedInt(MaxLevelRewardNum, "MaxLevelRewardNum", 0, kStageCode);
 }
 void PlayerPrefsManager::SetMaxLevelRewardNum(int value) {
     SetCachedInt(MaxLevelRewardNum, "MaxLevelRewardNum", value);
@@ -227,13 +327,13 @@ void PlayerPrefsManager::SetMaxLevelRewardNum(int value) {
 // ---- gift box ----
 
 int PlayerPrefsManager::GetTargetBoxIndex() {
-    return CachedInt(TargetBoxIndex, "TargetBoxIndex", 0);
+    return CachedInt(TargetBoxIndex, "TargetBoxIndex", 0, IndexInto(DataManager::GetBoxRewardDataList()));
 }
 void PlayerPrefsManager::SetTargetrBoxIndex(int value) {
     SetCachedInt(TargetBoxIndex, "TargetBoxIndex", value);
 }
 int PlayerPrefsManager::GetBoxMaxLevelRewardNum() {
-    return CachedInt(BoxMaxLevelRewardNum, "MaxLevelBoxRewardNum", 0);
+    return CachedInt(BoxMaxLevelRewardNum, "MaxLevelBoxRewardNum", 0, kStageCode);
 }
 void PlayerPrefsManager::SetBoxMaxLevelRewardNum(int value) {
     SetCachedInt(BoxMaxLevelRewardNum, "MaxLevelBoxRewardNum", value);
@@ -242,19 +342,19 @@ void PlayerPrefsManager::SetBoxMaxLevelRewardNum(int value) {
 // ---- keys and the chest room ----
 
 int PlayerPrefsManager::GetKeyNum() {
-    return CachedInt(KeyNum, "KeyNum", 0);
+    return CachedInt(KeyNum, "KeyNum", 0, kCount);
 }
 void PlayerPrefsManager::SetKeyNum(int value) {
     SetCachedInt(KeyNum, "KeyNum", value);
 }
 int PlayerPrefsManager::GetTargetSkinIndex() {
-    return CachedInt(TargetSkinIndex, "TargetSkinIndex", 0);
+    return CachedInt(TargetSkinIndex, "TargetSkinIndex", 0, IndexInto(DataManager::GetSkinRewardDataList()));
 }
 void PlayerPrefsManager::SetTargetSkinIndex(int value) {
     SetCachedInt(TargetSkinIndex, "TargetSkinIndex", value);
 }
 int PlayerPrefsManager::GetKeyMaxLevel() {
-    return CachedInt(KeyMaxLevel, "KeyMaxLevel", 0);
+    return CachedInt(KeyMaxLevel, "KeyMaxLevel", 0, kSeasonOrNone);
 }
 
 void PlayerPrefsManager::SetKeyMaxLevel(int value) {
@@ -266,7 +366,7 @@ void PlayerPrefsManager::SetKeyMaxLevel(int value) {
 }
 
 int PlayerPrefsManager::GetStageKey(int stage) {
-    return Store().GetInt(StageKeyName(stage), 0);
+    return ReadInt(StageKeyName(stage), 0, kFlag);
 }
 void PlayerPrefsManager::SetStageKey(int stage, int value) {
     Store().SetInt(StageKeyName(stage), value);
@@ -282,7 +382,7 @@ void PlayerPrefsManager::ClearKeyStage() {
 // ---- analytics marker ----
 
 int PlayerPrefsManager::GetFlurryMaxLevel() {
-    return CachedInt(FlurryMaxLevel, "FlurryMaxLevel", 0);
+    return CachedInt(FlurryMaxLevel, "FlurryMaxLevel", 0, kStageCode);
 }
 void PlayerPrefsManager::SetFlurryMaxLevel(int value) {
     SetCachedInt(FlurryMaxLevel, "FlurryMaxLevel", value);
@@ -297,19 +397,23 @@ void PlayerPrefsManager::SetPlayerName(const std::string& newname) {
     SetCachedText(PlayerName, "yourName", newname);
 }
 std::string PlayerPrefsManager::GetCurPlayerSkin() {
-    return CachedText(CurUsedPlayerSkin, "CurUsedPlayerSkin", "1");
+    return CachedText(CurUsedPlayerSkin, "CurUsedPlayerSkin", "1", [](const std::string& id) {
+        return IsItemOf(DataManager::GetCharacterDataList(), id);
+    });
 }
 void PlayerPrefsManager::SetCurPlayerSkin(const std::string& value) {
     SetCachedText(CurUsedPlayerSkin, "CurUsedPlayerSkin", value);
 }
 std::string PlayerPrefsManager::GetCurBikeSkin() {
-    return CachedText(CurUsedBikeSkin, "CurUsedBikeSkin", "1");
+    return CachedText(CurUsedBikeSkin, "CurUsedBikeSkin", "1",
+                      [](const std::string& id) { return IsItemOf(DataManager::GetBikeDataList(), id); });
 }
 void PlayerPrefsManager::SetCurBikeSkin(const std::string& value) {
     SetCachedText(CurUsedBikeSkin, "CurUsedBikeSkin", value);
 }
 std::string PlayerPrefsManager::GetCurTrick() {
-    return CachedText(CurUseTrick, "CurUseTrick", "1");
+    return CachedText(CurUseTrick, "CurUseTrick", "1",
+                      [](const std::string& id) { return IsItemOf(DataManager::GetTricksDataList(), id); });
 }
 void PlayerPrefsManager::SetCurTrick(const std::string& value) {
     SetCachedText(CurUseTrick, "CurUseTrick", value);
@@ -322,33 +426,33 @@ int PlayerPrefsManager::GetCharacterState(const std::string& id) {
 }
 void PlayerPrefsManager::SetCharacterState(const std::string& id) {
     MarkOwned(CharacterStateDic, "character_", id);
-    FlurryManager::GetSkin(id);
+    ItemOwnedEvent.Invoke(OwnedItem::Character, id);
 }
 int PlayerPrefsManager::GetBikeState(const std::string& id) {
     return OwnedState(BikeStateDic, "bike_", id);
 }
 void PlayerPrefsManager::SetBikeState(const std::string& id) {
     MarkOwned(BikeStateDic, "bike_", id);
-    FlurryManager::GetBike(id);
+    ItemOwnedEvent.Invoke(OwnedItem::Bike, id);
 }
 int PlayerPrefsManager::GetTricksState(const std::string& id) {
     return OwnedState(TricksStateDic, "tricks_", id);
 }
 void PlayerPrefsManager::SetTricksState(const std::string& id) {
     MarkOwned(TricksStateDic, "tricks_", id);
-    FlurryManager::GetTricks(id);
+    ItemOwnedEvent.Invoke(OwnedItem::Tricks, id);
 }
 
 // ---- settings ----
 
 int PlayerPrefsManager::GetSoundState() {
-    return Store().GetInt("SoundState", 1);
+    return ReadInt("SoundState", 1, kFlag);
 }
 void PlayerPrefsManager::SetSoundState(int value) {
     Store().SetInt("SoundState", value);
 }
 int PlayerPrefsManager::GetMusicState() {
-    return Store().GetInt("MusicState", 1);
+    return ReadInt("MusicState", 1, kFlag);
 }
 void PlayerPrefsManager::SetMusicState(int value) {
     Store().SetInt("MusicState", value);
@@ -357,13 +461,13 @@ void PlayerPrefsManager::SetMusicState(int value) {
 // ---- bonus levels ----
 
 int PlayerPrefsManager::GetLastPlayedBonusLevelID() {
-    return Store().GetInt("LastPlayedBonusLevelID", 0);
+    return ReadInt("LastPlayedBonusLevelID", 0, kSeasonOrNone);
 }
 void PlayerPrefsManager::SetLastPlayedBonusLevelID(int value) {
     Store().SetInt("LastPlayedBonusLevelID", value);
 }
 int PlayerPrefsManager::GetBonusShowVideoPlayAgain() {
-    return Store().GetInt("BonusShowVideoPlayAgain", 0);
+    return ReadInt("BonusShowVideoPlayAgain", 0, kFlag);
 }
 void PlayerPrefsManager::SetBonusShowVideoPlayAgain(int value) {
     Store().SetInt("BonusShowVideoPlayAgain", value);
@@ -423,6 +527,7 @@ void PlayerPrefsManager::ResetCachesForTests() {
     CharacterStateDic.clear();
     BikeStateDic.clear();
     TricksStateDic.clear();
+    ReportedKeys().clear();
 }
 
 }  // namespace quorvex

@@ -2,6 +2,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Event.h"
+
 namespace quorvex {
 
 /// Everything the game remembers between runs: coins, selected and owned items, season progress,
@@ -13,7 +15,15 @@ namespace quorvex {
 /// setter survives the process being killed. Uncached keys go to the store on every call. The
 /// store supplies the default for every absent key, so no getter fails.
 ///
-/// Trap: an integer key that holds −1 in the store looks unread and is read again on each get.
+/// Every value read is checked against what it can be (season ≥ 1, a stage within its season and
+/// bonus level, coins and counters ≥ 0, flags 0 or 1, reward rows within their tables, a day number
+/// of a plausible day, a selected item the table has). A value outside is logged once per key and
+/// run, with the key and the value, and the nearest valid value is used (a flag outside 0..1 reads
+/// as 0, not set, as every reader of a flag treats it; a text reads as its default);
+/// the store keeps the bad value until the key is next written.
+///
+/// Trap: an integer key that holds −1 in the store and may hold −1 looks unread and is read again
+/// on each get.
 class PlayerPrefsManager {
   public:
     PlayerPrefsManager() = delete;
@@ -196,17 +206,24 @@ class PlayerPrefsManager {
 
     // ---- ownership (0 = locked, 1 = owned; item "1" of each kind is always owned) ----
 
+    /// The kinds of item an ownership setter marks.
+    enum class OwnedItem { Character, Bike, Tricks };
+    /// Raised by every ownership setter after its write, also for an item that was owned already,
+    /// with the kind and the id. The store only stores: the analytics listen here
+    /// (FlurryManager::ReportUnlocks, switched on with the bridge) and send the unlock events.
+    static inline qv::Event<OwnedItem, const std::string&> ItemOwnedEvent;
+
     /// 1 when character `id` is owned ("character_" + id, default 0). "1" is owned without a lookup.
     static int GetCharacterState(const std::string& id);
-    /// Marks character `id` owned (writes 1, always) and reports the analytics event GetSkin.
+    /// Marks character `id` owned (writes 1, always), then raises ItemOwnedEvent.
     static void SetCharacterState(const std::string& id);
     /// 1 when bike `id` is owned ("bike_" + id, default 0). "1" is owned without a lookup.
     static int GetBikeState(const std::string& id);
-    /// Marks bike `id` owned (writes 1, always) and reports the analytics event GetBike.
+    /// Marks bike `id` owned (writes 1, always), then raises ItemOwnedEvent.
     static void SetBikeState(const std::string& id);
     /// 1 when trick `id` is owned ("tricks_" + id, default 0). "1" is owned without a lookup.
     static int GetTricksState(const std::string& id);
-    /// Marks trick `id` owned (writes 1, always) and reports the analytics event GetTricks.
+    /// Marks trick `id` owned (writes 1, always), then raises ItemOwnedEvent.
     static void SetTricksState(const std::string& id);
 
     // ---- settings (uncached) ----

@@ -162,7 +162,7 @@ void DesktopBridge::ApplyCommandLine(Settings& settings, const std::vector<std::
 }
 
 DesktopBridge::DesktopBridge(std::filesystem::path profileFolder, Settings s)
-    : folder(std::move(profileFolder)), settings(std::move(s)) {
+    : folder(std::move(profileFolder)), settings(std::move(s)), analytics(folder / AnalyticsFileName) {
     qv::Log::Plain(std::string(kLog) + "simulated adverts (video " +
                    (settings.videoReady ? (settings.videoCompletes ? "ready, completed" : "ready, skipped")
                                         : "never ready") +
@@ -299,29 +299,18 @@ void DesktopBridge::FlurryLogEventMap(const std::string& title, const std::strin
 }
 
 bool DesktopBridge::WriteLine(const std::string& line) {
-    if (!analytics.is_open()) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        analytics.clear();
-        analytics.open(AnalyticsFile(), std::ios::app | std::ios::binary);
-    }
-    if (analytics.is_open()) {
-        analytics << line << '\n';
-        analytics.flush();
-        if (analytics.good()) {
-            if (writeFailureLogged) {
-                qv::Log::Plain(std::string(kLog) + "analytics are written to " + AnalyticsFile().string() +
-                               " again");
-                writeFailureLogged = false;
-            }
-            return true;
+    std::string error;
+    if (analytics.Append(line, error)) {
+        if (writeFailureLogged) {
+            qv::Log::Plain(std::string(kLog) + "analytics are written to " + AnalyticsFile().string() +
+                           " again");
+            writeFailureLogged = false;
         }
-        analytics.close();
+        return true;
     }
     if (!writeFailureLogged) {
-        int err = errno;
-        qv::Log::Warning(std::string(kLog) + "cannot write " + AnalyticsFile().string() + " (" +
-                         std::strerror(err) + "); analytics events are only logged until it works again");
+        qv::Log::Warning(std::string(kLog) + "cannot write " + AnalyticsFile().string() + " (" + error +
+                         "); analytics events are only logged until it works again");
         writeFailureLogged = true;
     }
     return false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/platform/AnalyticsFile.h"
 #include "game/platform/NativeBridge.h"
 
 namespace quorvex {
@@ -16,8 +17,8 @@ namespace quorvex {
 /// "analytics.jsonl" in the profile folder, one JSON object a line:
 ///   {"title":"Stage","name":"play_1_10","value":"1_1","time":"2026-05-01T17:03:12.345Z"}
 /// with "time" the wall-clock moment in UTC (ISO 8601, milliseconds), so that lines appended by
-/// several runs stay comparable. Each line is flushed at once. A folder or file that cannot be
-/// written logs one warning and events are then only logged; it never stops the game.
+/// several runs stay comparable. Each line is written whole or not at all (AnalyticsFile). A folder or file
+/// that cannot be written logs one warning and events are then only logged; it never stops the game.
 /// Reminders, the rating page, the banner and the loading cover are plain log lines.
 ///
 /// Simulated time is the sum of the frame times given to `Pump` (unscaled), so headless runs with a
@@ -121,7 +122,7 @@ class DesktopBridge : public NativeBridge {
     std::filesystem::path folder;
     Settings settings;
     std::vector<Pending> pending;
-    std::ofstream analytics;
+    quorvex::AnalyticsFile analytics;
     double now = 0;
     double videoLoadedAt = 0;         // no video until then (one is showing or loading)
     double interstitialLoadedAt = 0;  // the same for interstitials

@@ -7,6 +7,12 @@
 namespace quorvex {
 
 namespace {
+// The store's ownership event, heard while a bridge is set (ReportUnlocks).
+qv::EventToken& UnlockReports() {
+    static qv::EventToken token;
+    return token;
+}
+
 int CurrentSeason() {
     return PlayerPrefsManager::GetCurSeason();
 }
@@ -74,6 +80,30 @@ void FlurryManager::FirstStageLose() {
 
 void FlurryManager::StagePass() {
     SendStage("pass");
+}
+
+void FlurryManager::ReportUnlocks(bool on) {
+    qv::EventToken& token = UnlockReports();
+    if (!on) {
+        token.Reset();
+        return;
+    }
+    if (token.Active())
+        return;
+    token = PlayerPrefsManager::ItemOwnedEvent.Subscribe(
+        [](PlayerPrefsManager::OwnedItem kind, const std::string& id) {
+            switch (kind) {
+                case PlayerPrefsManager::OwnedItem::Character:
+                    GetSkin(id);
+                    break;
+                case PlayerPrefsManager::OwnedItem::Bike:
+                    GetBike(id);
+                    break;
+                case PlayerPrefsManager::OwnedItem::Tricks:
+                    GetTricks(id);
+                    break;
+            }
+        });
 }
 
 void FlurryManager::GetSkin(const std::string& id) {

@@ -67,6 +67,10 @@ class FlurryManager {
     /// ("Stage", "pass" + range, stage): the stage skipped with the result screen's pass button.
     static void StagePass();
 
+    /// While `on`, every item the progress store marks owned (PlayerPrefsManager::ItemOwnedEvent) is
+    /// reported with GetSkin, GetBike or GetTricks. Platform::SetCurrentBridge switches it on with a
+    /// bridge and off without one (there is nowhere to send to then). Calling it twice is harmless.
+    static void ReportUnlocks(bool on);
     /// ("Resource", "Skin", id): a character became owned.
     static void GetSkin(const std::string& id);
     /// ("Resource", "Bike", id): a bike became owned.

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/platform/FlurryManager.h"
 #include "game/platform/NativeBridge.h"
 
 namespace quorvex {
@@ -51,6 +52,7 @@ Platform* Platform::Instance() {
 }
 
 void Platform::SetCurrentBridge(std::shared_ptr<NativeBridge> value) {
+    FlurryManager::ReportUnlocks(value != nullptr);
     CurrentBridgeSlot() = std::move(value);
 }
 
@@ -68,6 +70,7 @@ int Platform::LocalHour() {
 
 void Platform::ResetStatics() {
     CurrentBridgeSlot().reset();
+    FlurryManager::ReportUnlocks(false);
     HourSource() = nullptr;
     OnVideoAdsStateChange.Clear();
     OnVideoAdsFinished = nullptr;

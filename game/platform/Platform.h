@@ -43,6 +43,7 @@ class Platform : public PersistentSingleton<Platform> {
 
     /// Sets the bridge that instances take when they are created (the analogue of the native
     /// activity being there at start-up). Set it before the first `Instance`; null means none.
+    /// With a bridge the store's unlocks are reported to analytics (FlurryManager::ReportUnlocks).
     static void SetCurrentBridge(std::shared_ptr<NativeBridge> bridge);
     /// The bridge new instances take; may be null.
     static std::shared_ptr<NativeBridge> CurrentBridge();

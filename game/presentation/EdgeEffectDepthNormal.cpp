@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "game/presentation/MobileBloom.h"
 
 namespace quorvex {
 
@@ -30,6 +31,19 @@ void EdgeEffectDepthNormal::OnDisable() {
 }
 
 void EdgeEffectDepthNormal::OnRenderImage(qv::RenderTexture& source, qv::RenderTexture& destination) {
+    SetMaterialProperties();
+    qv::Graphics::Blit(source, destination, *edgeEffectMaterial);
+}
+
+bool EdgeEffectDepthNormal::FoldInto(qv::ImageEffect& next) {
+    auto* bloom = dynamic_cast<MobileBloom*>(&next);
+    if (!bloom)
+        return false;
+    SetMaterialProperties();
+    return bloom->TakeOutline(*edgeEffectMaterial);
+}
+
+void EdgeEffectDepthNormal::SetMaterialProperties() {
     qv::Material& m = *edgeEffectMaterial;
     m.SetColor("_EdgeColor", edgeColor);
     m.SetColor("_NonEdgeColor", nonEdgeColor);
@@ -37,7 +51,6 @@ void EdgeEffectDepthNormal::OnRenderImage(qv::RenderTexture& source, qv::RenderT
     m.SetFloat("_NormalDiffThreshold", normalDiffThreshold);
     m.SetFloat("_DepthDiffThreshold", depthDiffThreshold);
     m.SetFloat("_EffectPercentage", EffectPercentage);
-    qv::Graphics::Blit(source, destination, m);
 }
 
 }  // namespace quorvex

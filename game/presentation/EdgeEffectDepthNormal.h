@@ -40,6 +40,13 @@ class EdgeEffectDepthNormal : public qv::Component, public qv::ImageEffect {
     void OnDisable() override;
     /// Sets the material's six properties and draws `source` through it into `destination`.
     void OnRenderImage(qv::RenderTexture& source, qv::RenderTexture& destination) override;
+    /// When the bloom comes next on the camera, sets the six properties and hands them to it: the
+    /// bloom's last pass draws the outline too, so the frame has one full-screen pass less. False
+    /// (the outline draws its own pass) for any other effect or a bloom that cannot take it.
+    bool FoldInto(qv::ImageEffect& next) override;
+
+  private:
+    void SetMaterialProperties();
 };
 
 }  // namespace quorvex

@@ -18,6 +18,8 @@ constexpr const char* kShaderName = "Hidden/MobileBloom";
 // The passes of the shader this effect draws: combine, threshold down-sample, the two blurs, and
 // the tinted down-sample of the hurt flash (only compiled when a flash first comes).
 constexpr int kCombinePass = 0, kDownPass = 1, kBlurHPass = 2, kBlurVPass = 3, kAgonyDownPass = 5;
+// Pass 0 with the outline drawn in the same sweep, for an outline effect folded into the bloom.
+constexpr int kCombineOutlinePass = 6;
 }  // namespace
 
 void MobileBloom::DescribeFields(qv::FieldTableBuilder<MobileBloom>& b) {
@@ -50,12 +52,39 @@ void MobileBloom::Start() {
 
 void MobileBloom::OnDisable() {
     apply.reset();
+    outlineTaken = false;
+}
+
+bool MobileBloom::TakeOutline(const qv::Material& outline) {
+    if (!apply && bloomShader)
+        apply = std::make_shared<qv::Material>(bloomShader);
+    if (!apply || !IsActiveAndEnabled())
+        return false;
+    if (outlinePassSupported < 0) {
+        qv::RenderDevice* device = qv::RenderDevice::Current();
+        outlinePassSupported =
+            device && bloomShader && bloomShader->IsSupported(*device, {kCombineOutlinePass}) ? 1 : 0;
+        if (!outlinePassSupported)
+            qv::Log::Warning(
+                "MobileBloom: the outline pass is not supported here; the outline draws its own pass");
+    }
+    if (!outlinePassSupported)
+        return false;
+    for (const char* name : {"_EdgeColor", "_NonEdgeColor"})
+        apply->SetColor(name, outline.GetColor(name));
+    for (const char* name :
+         {"_SampleRange", "_NormalDiffThreshold", "_DepthDiffThreshold", "_EffectPercentage"})
+        apply->SetFloat(name, outline.GetFloat(name));
+    outlineTaken = true;
+    return true;
 }
 
 void MobileBloom::OnRenderImage(qv::RenderTexture& source, qv::RenderTexture& destination) {
     // Switched off and on again: the material freed on disable is made afresh.
     if (!apply && bloomShader)
         apply = std::make_shared<qv::Material>(bloomShader);
+    const bool outlined = outlineTaken;
+    outlineTaken = false;
     if (!apply) {
         qv::Graphics::Blit(source, destination);
         return;
@@ -78,7 +107,7 @@ void MobileBloom::OnRenderImage(qv::RenderTexture& source, qv::RenderTexture& de
     qv::Graphics::Blit(*a, *b, *apply, kBlurHPass);
     qv::Graphics::Blit(*b, *a, *apply, kBlurVPass);
     apply->SetTexture("_Bloom", a);
-    qv::Graphics::Blit(source, destination, *apply, kCombinePass);
+    qv::Graphics::Blit(source, destination, *apply, outlined ? kCombineOutlinePass : kCombinePass);
     qv::RenderTexture::ReleaseTemporary(a);
     qv::RenderTexture::ReleaseTemporary(b);
 }

@@ -42,8 +42,19 @@ class MobileBloom : public qv::Component, public qv::ImageEffect {
     /// Frees `apply` at once.
     void OnDisable() override;
     /// The bloom passes: source → A (pass 5 with agony ≥ 0.5, else 1) → B (2) → A (3); then source
-    /// + A → destination (0). A and B are quarter-size temporaries released at the end.
+    /// + A → destination (0, or 6 with a taken outline). A and B are quarter-size temporaries
+    /// released at the end.
     void OnRenderImage(qv::RenderTexture& source, qv::RenderTexture& destination) override;
+
+    /// Takes the outline effect that comes just before this one on the camera, for the next
+    /// OnRenderImage only: `outline`'s six properties (`_EdgeColor` … `_EffectPercentage`) are
+    /// copied, and the last pass becomes pass 6, which outlines the picture while it adds the glow.
+    /// False (nothing taken) when the device cannot run pass 6 or the bloom has no material.
+    bool TakeOutline(const qv::Material& outline);
+
+  private:
+    bool outlineTaken = false;
+    int outlinePassSupported = -1;  // -1 not asked yet, else 0/1: pass 6 is compiled once, on first use
 };
 
 }  // namespace quorvex

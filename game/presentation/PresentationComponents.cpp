@@ -8,18 +8,14 @@
 #include "game/presentation/MobileBloom.h"
 #include "game/presentation/ParticleList.h"
 #include "game/presentation/ParticleManager.h"
-#include "game/presentation/PreviewRace.h"
 #include "game/presentation/ShakeEffect.h"
-#include "game/presentation/ShowFps.h"
-#include "game/presentation/TestUI.h"
 
 namespace quorvex {
 
 void PresentationComponents::Register() {
     qv::RenderComponents::Register();
     qv::ComponentRegistry::RegisterAll<CameraController, ShakeEffect, ParticleManager, ParticleList,
-                                       EdgeEffectDepthNormal, MobileBloom, ShowFps, PreviewRace, TestUI,
-                                       ImageEffectQuality>();
+                                       EdgeEffectDepthNormal, MobileBloom, ImageEffectQuality>();
 }
 
 }  // namespace quorvex

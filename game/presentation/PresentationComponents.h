@@ -2,8 +2,8 @@
 
 namespace quorvex {
 
-/// Registration of the presentation component types (camera, particles, image effects, developer
-/// panels) with qv::ComponentRegistry, so that scenes and templates can name them. Called once from
+/// Registration of the presentation component types (camera, particles, image effects) with
+/// qv::ComponentRegistry, so that scenes and templates can name them. Called once from
 /// GameApp::RegisterComponents; calling it again is harmless.
 class PresentationComponents {
   public:

@@ -22,11 +22,19 @@ void QualityManager::DetectQuality() {
     hasInit = true;
     const Quality memory = GetMemoryQuality();
     const Quality graphics = GetGMemoryQuality();
-    currentQuality = std::min(memory, graphics);
+    const Quality device = std::min(memory, graphics);
+    currentQuality = overrideQuality.value_or(device);
     qv::Log::Plain("Quality :" + QualityName(currentQuality));
     qv::Log::Plain("Mem: " + std::to_string(qv::DeviceInfo::SystemMemoryMB()));
     qv::Log::Plain("Graphic Mem :" + std::to_string(qv::DeviceInfo::GraphicsMemoryMB()));
     qv::Log::Plain(std::string("IsNoShadow:") + (IsNoShadow ? "True" : "False"));
+    if (overrideQuality)
+        qv::Log::Plain("Quality " + QualityName(currentQuality) +
+                       " chosen on the command line (the device grades " + QualityName(device) + ")");
+}
+
+void QualityManager::OverrideQuality(std::optional<Quality> grade) {
+    overrideQuality = grade;
 }
 
 Quality QualityManager::GetGMemoryQuality() {
@@ -57,6 +65,7 @@ void QualityManager::ResetForTests() {
     hasInit = false;
     IsNoShadow = false;
     currentQuality = Quality::Low;
+    overrideQuality.reset();
 }
 
 }  // namespace quorvex

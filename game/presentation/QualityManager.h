@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "game/presentation/Quality.h"
 
 namespace quorvex {
@@ -30,13 +32,20 @@ class QualityManager {
     /// The system-memory grade alone: < 512 MB Worst, < 1024 Low, < 2100 Medium, else High.
     static Quality GetMemoryQuality();
 
-    /// Forgets the grade and the no-shadow flag (back to the start-of-run state), so that a test
-    /// can grade again after changing DeviceInfo's override.
+    /// Makes the next grading (and so the whole run) use `grade` instead of the device's own grade;
+    /// the device is still read and logged, and IsNoShadow still follows its graphics memory.
+    /// A tester's switch (`--quality`): call it before anything reads CurrentQuality. An empty
+    /// value goes back to the device's grade for the next grading.
+    static void OverrideQuality(std::optional<Quality> grade);
+
+    /// Forgets the grade, the no-shadow flag and any override (back to the start-of-run state), so that a
+    /// test can grade again after changing DeviceInfo's override.
     static void ResetForTests();
 
   private:
     static inline bool hasInit = false;
     static inline Quality currentQuality = Quality::Low;
+    static inline std::optional<Quality> overrideQuality;
 };
 
 }  // namespace quorvex

@@ -8,7 +8,6 @@
 #include "game/core/SeasonManager.h"
 #include "game/core/TutorialsManager.h"
 #include "game/platform/FlurryManager.h"
-#include "game/presentation/PreviewRace.h"
 #include "game/racer/IRaceHud.h"
 #include "game/ui/IUIBlack.h"
 #include "game/ui/IUIGame.h"
@@ -73,11 +72,13 @@ void UIManager::Awake() {
     mIsBackEnable = true;
     curRank = -1;
     CurrentUIType = UIType::MainUI;
-    // A developer track ride (--track) has no screens either: the menu would hide its racers.
-    passive = IUIManager::Current() != nullptr || PreviewRace::Requested().has_value();
+    // A developer track ride (--track) installs a shell of its own too: the menu would hide its
+    // racers.
+    passive = IUIManager::Current() != nullptr;
     if (passive) {
         qv::Log::Plain(
-            "UIManager: another screen shell is installed (autoplay or a test); the screens stay closed");
+            "UIManager: another screen shell is installed (autoplay, a developer ride or a test); the "
+            "screens stay closed");
         // Closed before they wake: not even the loading bar may run (it would start the tutorial).
         CloseAllScreens();
         return;

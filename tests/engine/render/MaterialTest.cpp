@@ -19,7 +19,7 @@ TEST(ShaderLibraryTest, TheGamesShaderNamesResolveWithTheirPasses) {
         int passes;
     };
     for (const Case& c :
-         {Case{"MyShader/EdgeEffectDepthNormal", 1}, Case{"Hidden/MobileBloom", 6}, Case{"Quorvex/Lit", 1},
+         {Case{"MyShader/EdgeEffectDepthNormal", 1}, Case{"Hidden/MobileBloom", 7}, Case{"Quorvex/Lit", 1},
           Case{"Quorvex/Unlit", 1}, Case{"Quorvex/Particles/Alpha", 1}}) {
         auto shader = ShaderLibrary::Find(c.name);
         ASSERT_TRUE(shader) << c.name;

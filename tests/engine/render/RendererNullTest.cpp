@@ -14,6 +14,8 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PoseInterpolator.h"
@@ -139,7 +141,7 @@ TEST_F(RendererNullTest, ObjectsSharingMeshAndMaterialDrawInOneCall) {
 TEST_F(RendererNullTest, ShadowMapsFollowTheQualitySettingAndTheCasterSwitch) {
     AddCamera();
     MeshRenderer* caster = AddBox({0, 0, 10});
-    AddBox({2, 0, 10});
+    MeshRenderer* second = AddBox({2, 0, 10});
     GameObject* sun = world.CreateObject("Sun");
     sun->GetTransform().SetEulerAngles({50, 30, 0});
     auto* light = sun->AddComponent<Light>();
@@ -151,6 +153,29 @@ TEST_F(RendererNullTest, ShadowMapsFollowTheQualitySettingAndTheCasterSwitch) {
     caster->castShadows = false;
     renderer->Render(world, 1.0f);
     EXPECT_EQ(renderer->Stats().shadowCasters, 1);
+
+    // Nothing moved: the map is kept, not drawn again. A caster that moves, a mesh that changes or
+    // a camera that moves (the light's window follows it) draws it afresh.
+    renderer->Render(world, 1.0f);
+    EXPECT_EQ(renderer->Stats().shadowMaps, 0);
+    EXPECT_EQ(renderer->Stats().shadowMapsReused, 1);
+    const auto redrawn = [&] {
+        renderer->Render(world, 1.0f);
+        return renderer->Stats().shadowMaps == 1 && renderer->Stats().shadowMapsReused == 0;
+    };
+    Transform& moved = second->GetTransform();
+    moved.SetPosition(moved.Position() + glm::vec3(0, 0.01f, 0));
+    EXPECT_TRUE(redrawn()) << "a caster moved";
+    EXPECT_FALSE(redrawn());
+    caster->castShadows = true;
+    EXPECT_TRUE(redrawn()) << "a caster came back";
+    second->SetMesh(MeshBuilder::MakeBox());
+    EXPECT_TRUE(redrawn()) << "a caster's mesh was swapped";
+    second->GetMesh()->SetColor({1, 0, 0, 1});
+    EXPECT_TRUE(redrawn()) << "a caster's mesh changed";
+    Camera::Main(world)->GetTransform().SetPosition({0, 0, -5});
+    EXPECT_TRUE(redrawn()) << "the camera moved";
+    EXPECT_FALSE(redrawn());
 
     RenderSettings::SetShadows(RenderSettings::ShadowQuality::None);
     renderer->Render(world, 1.0f);
@@ -179,8 +204,15 @@ class RecordingEffect : public Component, public ImageEffect {
         log->destinations.push_back(&destination);
         Graphics::Blit(source, destination, *material, 0);
     }
+    bool FoldInto(ImageEffect& next) override {
+        if (!foldIntoNext)
+            return false;
+        log->calls.push_back(label + " folded");
+        return dynamic_cast<RecordingEffect*>(&next) != nullptr;
+    }
     EffectLog* log = nullptr;
     std::string label;
+    bool foldIntoNext = false;
     std::shared_ptr<Material> material = Material::Create("Hidden/BlitCopy");
 };
 
@@ -250,6 +282,36 @@ TEST_F(RendererNullTest, ImageEffectsChainInComponentOrderEndingInTheOutput) {
     renderer->Render(world, 1.0f);
     EXPECT_EQ(renderer->Stats().imageEffects, 0);
     EXPECT_EQ(RenderTexture::PooledCount(), pooled);
+}
+
+TEST_F(RendererNullTest, AnEffectFoldedIntoTheNextDrawsNoPassOfItsOwn) {
+    Camera* cam = AddCamera();
+    AddBox({0, 0, 10});
+    EffectLog log;
+    std::vector<RecordingEffect*> chain;
+    for (const char* label : {"a", "b", "c"}) {
+        auto* e = cam->GetGameObject().AddComponent<RecordingEffect>();
+        e->log = &log;
+        e->label = label;
+        e->foldIntoNext = true;
+        chain.push_back(e);
+    }
+    renderer->Render(world, 1.0f);
+    // The last one has nothing to fold into: it is never asked and draws into the output.
+    ASSERT_EQ(log.calls, (std::vector<std::string>{"a folded", "b folded", "c"}));
+    EXPECT_FALSE(log.sources[0]->IsScreen());  // "c" reads the scene picture itself
+    EXPECT_TRUE(log.destinations[0]->IsScreen());
+    EXPECT_EQ(renderer->Stats().imageEffects, 1);
+    EXPECT_EQ(renderer->Stats().imageEffectsFolded, 2);
+    EXPECT_EQ(RenderTexture::TemporariesInUse(), 0);
+
+    // Folding is asked afresh each frame: a refusal puts the effect's own pass back.
+    chain[1]->foldIntoNext = false;
+    log = EffectLog{};
+    renderer->Render(world, 1.0f);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"a folded", "b", "c"}));
+    EXPECT_EQ(log.sources[1], log.destinations[0]);
+    EXPECT_EQ(renderer->Stats().imageEffects, 2);
 }
 
 TEST_F(RendererNullTest, MultisamplingOnlyForCamerasThatClearTheirPicture) {

@@ -95,12 +95,15 @@ TEST_F(StoreFailureTest, ReadOnlyFolderKeepsTheProfileUntouchedAndTheGameRunsFro
             store.SetInt("CoinCount", 130);
             store.SetInt("CoinCount", 140);
             store.SetString("yourName", "Bo");
-            store.Save();
+            Check(report, log.Count(LogLevel::Warning) == 1,
+                  "one warning at the start, got " + std::to_string(log.Count(LogLevel::Warning)));
+            Check(report, !store.Save(), "Save reports that nothing was saved");
+            Check(report, log.Contains(LogLevel::Warning, "2 changes waiting"), "the save says what waits");
             Check(report, store.GetInt("CoinCount", 0) == 140, "the new value lives in memory");
             Check(report, store.GetString("yourName", "") == "Bo", "the new text lives in memory");
-            Check(report, log.Count(LogLevel::Warning) == 1,
-                  "one warning, got " + std::to_string(log.Count(LogLevel::Warning)));
-            store.Close();
+            Check(report, !store.Close(), "the final save fails");
+            Check(report, log.Contains(LogLevel::Error, "2 changes of this run could not be saved"),
+                  "the final save is an error line");
             report("done");
         });
         ASSERT_TRUE(child.Started());
@@ -115,20 +118,24 @@ TEST_F(StoreFailureTest, ReadOnlyFolderKeepsTheProfileUntouchedAndTheGameRunsFro
     }
 }
 
-TEST_F(StoreFailureTest, FullDiskNeverDamagesTheProfileAndKeepsChangesInMemory) {
+TEST_F(StoreFailureTest, FullDiskIsReportedAtEveryRefusalAndRetriedUntilTheChangesAreSaved) {
     // RLIMIT_FSIZE makes every write past the limit fail as a full disk does, even for root.
     enum class When { DuringTheRun, BeforeTheStart };
+    enum class Then { GameDies, LaterWriteSaves, SaveSaves, StillFullAtClose };
     struct Case {
         const char* name;
         When when;
-        bool spaceComesBack;  // the limit is lifted again before the child saves
-        int coinsOnDiskAfter;
-        bool keyNumOnDiskAfter;
+        Then then;
+        bool savedInTheEnd;  // the refused changes reach the file
     };
     const Case cases[] = {
-        {"disk fills during the run, then the game dies", When::DuringTheRun, false, 10, false},
-        {"disk fills during the run, space comes back, the game saves", When::DuringTheRun, true, 30, true},
-        {"disk full before the game starts", When::BeforeTheStart, false, 10, false},
+        {"disk fills during the run, then the game dies", When::DuringTheRun, Then::GameDies, false},
+        {"space comes back, the next write saves everything", When::DuringTheRun, Then::LaterWriteSaves,
+         true},
+        {"space comes back, a focus change saves everything", When::DuringTheRun, Then::SaveSaves, true},
+        {"disk still full at quit", When::DuringTheRun, Then::StillFullAtClose, false},
+        {"disk full before the start, space comes back", When::BeforeTheStart, Then::SaveSaves, true},
+        {"disk full before the start and at quit", When::BeforeTheStart, Then::StillFullAtClose, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,18 +155,43 @@ TEST_F(StoreFailureTest, FullDiskNeverDamagesTheProfileAndKeepsChangesInMemory) 
             Check(report, store.GetInt("CoinCount", 0) == 10, "the stored coins are read");
             if (c.when == When::DuringTheRun)
                 setrlimit(RLIMIT_FSIZE, &full);
+            int before = log.Count(LogLevel::Warning);
             for (int coins : {20, 30})
                 store.SetInt("CoinCount", coins);
             store.SetInt("KeyNum", 2);
             store.SetString("yourName", "Cy");
             Check(report, store.GetInt("CoinCount", 0) == 30, "memory holds the refused change");
-            Check(report, store.GetInt("KeyNum", 0) == 2, "memory holds the refused new key");
-            store.Save();
-            Check(report, log.Count(LogLevel::Warning) == 1,
-                  "one warning while the disk is full, got " + std::to_string(log.Count(LogLevel::Warning)));
-            if (c.spaceComesBack) {
-                setrlimit(RLIMIT_FSIZE, &roomy);
-                store.Save();
+            Check(report, store.PendingChanges() == 3, "three keys wait");
+            if (c.when == When::DuringTheRun) {
+                Check(report, log.Count(LogLevel::Warning) - before == 4, "every refused write is a warning");
+                Check(report, log.Contains(LogLevel::Warning, "3 changes waiting"),
+                      "the warning counts them");
+            }
+            Check(report, !store.Save(), "Save reports the failure");
+            Check(report, log.Entries().back().text.find("3 changes waiting") != std::string::npos,
+                  "Save says what waits: " + log.Entries().back().text);
+            switch (c.then) {
+                case Then::GameDies:
+                    break;
+                case Then::LaterWriteSaves:
+                    setrlimit(RLIMIT_FSIZE, &roomy);
+                    store.SetInt("Tips", 1);
+                    Check(report, store.PendingChanges() == 0, "one write took every waiting change along");
+                    Check(report,
+                          log.Contains(LogLevel::Plain,
+                                       "4 changes that could not be written earlier are saved"),
+                          "and said so");
+                    break;
+                case Then::SaveSaves:
+                    setrlimit(RLIMIT_FSIZE, &roomy);
+                    Check(report, store.Save(), "Save saves once space is back");
+                    Check(report, store.PendingChanges() == 0, "nothing waits");
+                    break;
+                case Then::StillFullAtClose:
+                    Check(report, !store.Close(), "the final save fails");
+                    Check(report, log.Contains(LogLevel::Error, "3 changes of this run could not be saved"),
+                          "an error line counts what is lost");
+                    break;
             }
             report("done");
             // Die without closing, as a killed game would.
@@ -174,9 +206,9 @@ TEST_F(StoreFailureTest, FullDiskNeverDamagesTheProfileAndKeepsChangesInMemory) 
         KeyValueStore store;
         EXPECT_TRUE(store.Open(file));
         EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the profile is sound: nothing moved aside";
-        EXPECT_EQ(store.GetInt("CoinCount", 0), c.coinsOnDiskAfter);
-        EXPECT_EQ(store.HasKey("KeyNum"), c.keyNumOnDiskAfter);
-        EXPECT_EQ(store.GetString("yourName", ""), c.spaceComesBack ? "Cy" : "Ann");
+        EXPECT_EQ(store.GetInt("CoinCount", 0), c.savedInTheEnd ? 30 : 10);
+        EXPECT_EQ(store.HasKey("KeyNum"), c.savedInTheEnd);
+        EXPECT_EQ(store.GetString("yourName", ""), c.savedInTheEnd ? "Cy" : "Ann");
     }
 }
 

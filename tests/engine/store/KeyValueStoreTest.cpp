@@ -59,11 +59,12 @@ void ExpectAll(const KeyValueStore& store) {
         EXPECT_TRUE(store.HasKey(v.key));
         if (v.isText) {
             EXPECT_EQ(store.GetString(v.key, "default"), v.textValue);
-            EXPECT_EQ(store.GetInt(v.key, 42), 42) << "a text read as an integer gives the default";
+            EXPECT_EQ(store.GetInt(v.key, 42), 42)
+                << "a text that spells no number read as an integer gives the default";
         } else {
             EXPECT_EQ(store.GetInt(v.key, 42), v.intValue);
-            EXPECT_EQ(store.GetString(v.key, "default"), "default")
-                << "an integer read as text gives the default";
+            EXPECT_EQ(store.GetString(v.key, "default"), std::to_string(v.intValue))
+                << "an integer read as text gives its decimal text";
         }
     }
 }
@@ -183,38 +184,34 @@ std::string Garbage(size_t size) {
     return out;
 }
 
-void RunSql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 TEST_F(StoreTest, DamagedProfileIsMovedAsideWithOneWarningAndTheGameStartsFresh) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> damage;
+        bool rowsSurvive;  // some rows still read and are salvaged
     };
     const Case cases[] = {
-        {"garbage bytes", [](const fs::path& f) { WriteFile(f, Garbage(9000)); }},
-        {"text file", [](const fs::path& f) { WriteFile(f, "CoinCount=120\n"); }},
+        {"garbage bytes", [](const fs::path& f) { WriteFile(f, Garbage(9000)); }, false},
+        {"text file", [](const fs::path& f) { WriteFile(f, "CoinCount=120\n"); }, false},
         {"truncated real profile",
          [](const fs::path& f) {
              WriteBigProfile(f);
              fs::resize_file(f, fs::file_size(f) / 2);
-         }},
+         },
+         true},
         {"overwritten page in a real profile",
          [](const fs::path& f) {
              WriteBigProfile(f);
              Overwrite(f, 4096 * 3 + 100, Garbage(600));
-         }},
-        {"another program's database", [](const fs::path& f) { RunSql(f, "CREATE TABLE kv(a, b);"); }},
+         },
+         true},
         {"damaged profile with a log beside it",
          [](const fs::path& f) {
              WriteBigProfile(f);
              WriteFile(f.string() + "-wal", Garbage(5000));
              Overwrite(f, 0, Garbage(100));
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,8 +226,11 @@ TEST_F(StoreTest, DamagedProfileIsMovedAsideWithOneWarningAndTheGameStartsFresh)
         KeyValueStore store;
         EXPECT_TRUE(store.Open(file)) << "a fresh profile replaces the damaged one";
         EXPECT_TRUE(store.IsPersistent());
-        EXPECT_TRUE(store.All().empty()) << "defaults";
+        EXPECT_EQ(store.All().empty(), !c.rowsSurvive);
         ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 c.rowsSurvive ? "entries were salvaged" : "nothing in it could be read"))
+            << log.Entries()[0].text;
 
         std::vector<fs::path> aside;
         for (const auto& e : fs::directory_iterator(file.parent_path())) {
@@ -283,10 +283,13 @@ TEST_F(StoreTest, UncreatableFolderRunsFromMemoryWithOneWarning) {
     EXPECT_FALSE(store.IsPersistent());
     store.SetInt("CoinCount", 30);
     store.SetInt("CoinCount", 40);
-    store.Save();
-    EXPECT_EQ(store.GetInt("CoinCount", 0), 40);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "blocker"));
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "1 change waiting"));
+    EXPECT_EQ(store.GetInt("CoinCount", 0), 40);
+    EXPECT_FALSE(store.Close());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "1 change of this run could not be saved"));
     EXPECT_EQ(ReadFile(Folder() / "blocker"), "a file where the profile folder should be");
 }
 

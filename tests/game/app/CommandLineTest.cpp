@@ -3,6 +3,7 @@
 
 #include "GameProcess.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/store/ProfileLock.h"
 
 namespace {
 using quorvex::test::JsonLines;
@@ -56,6 +59,37 @@ TEST(CommandLine, HeadlessFramesRunAndExitZeroAndTheProfileShowsWhatWasStored) {
         EXPECT_TRUE(line.contains("key"));
         EXPECT_TRUE(line.contains("value"));
     }
+    std::filesystem::remove_all(profile);
+}
+
+TEST(CommandLine, AProfileHeldByAnotherCopyStopsAToolRunWithTheHoldersName) {
+    std::filesystem::path profile = FreshDir("held");
+    std::filesystem::create_directories(profile);
+    qv::ProfileLock lock;  // this test process plays the other copy of the game
+    ASSERT_TRUE(lock.Acquire(profile / "profile.db"));
+    quorvex::test::GameProcessResult r =
+        RunGame("--headless --frames 30 --profile " + profile.string(), "SDL_VIDEODRIVER=dummy", true);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.out.find("is in use by process " + std::to_string(getpid())), std::string::npos) << r.out;
+    lock.Release();
+    r = RunGame("--headless --frames 30 --profile " + profile.string(), "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(r.exitCode, 0) << "free again once the holder lets go";
+    std::filesystem::remove_all(profile);
+}
+
+TEST(CommandLine, ProgressThatCannotBeSavedAtQuitIsAnErrorAndAFailedRun) {
+    // Another program's database where the profile should be: the game never writes into it.
+    std::filesystem::path profile = FreshDir("foreign");
+    std::filesystem::create_directories(profile);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((profile / "profile.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(body TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    quorvex::test::GameProcessResult r = RunGame(
+        "--headless --frames 240 --seed 3 --profile " + profile.string(), "SDL_VIDEODRIVER=dummy", true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("not a profile of this game"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the final save failed"), std::string::npos) << r.out;
     std::filesystem::remove_all(profile);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/GameInit.h"
 #include "game/core/GameSettingManager.h"
 #include "game/platform/Platform.h"

@@ -174,10 +174,21 @@ TEST_F(FlurryManagerTest, RaceEndSendsWinOrLoseAndTheFirstLossOnlyOnce) {
     EXPECT_TRUE(Sent([] { FlurryManager::OnRaceEnd(Mode::battleRoyale, true, 2, 42); }).empty());
 }
 
-TEST_F(FlurryManagerTest, UnlockingAnItemInTheProgressStoreReportsIt) {
+TEST_F(FlurryManagerTest, UnlockingAnItemInTheProgressStoreReportsItEveryTime) {
     EXPECT_EQ(Sent([] { P::SetCharacterState("6"); }), (Events{{"Resource", "Skin", "6"}}));
     EXPECT_EQ(Sent([] { P::SetBikeState("7"); }), (Events{{"Resource", "Bike", "7"}}));
     EXPECT_EQ(Sent([] { P::SetTricksState("8"); }), (Events{{"Resource", "Tricks", "8"}}));
+    EXPECT_TRUE(Sent([] { P::GetCharacterState("6"); }).empty()) << "reading reports nothing";
+    EXPECT_EQ(Sent([] { P::SetCharacterState("6"); }), (Events{{"Resource", "Skin", "6"}})) << "owned again";
+    // Setting the bridge twice must not report twice.
+    Platform::SetCurrentBridge(bridge);
+    EXPECT_EQ(Sent([] { P::SetBikeState("7"); }), (Events{{"Resource", "Bike", "7"}}));
+}
+
+TEST_F(FlurryManagerTest, WithoutABridgeTheStoreReportsNoUnlock) {
+    Platform::SetCurrentBridge(nullptr);
+    EXPECT_TRUE(Sent([] { P::SetCharacterState("6"); }).empty());
+    EXPECT_EQ(P::GetCharacterState("6"), 1) << "the store still stores";
 }
 
 TEST_F(FlurryManagerTest, WithoutAWorldEventsGoNowhereQuietly) {

@@ -43,7 +43,11 @@ TEST_F(AudioManagerTest, SwitchesComeFromTheStoreAndWorstDevicesStartSilentEvery
         qv::LogCapture log;
         AudioManager* am = Start();
         ASSERT_NE(am, nullptr);
-        EXPECT_EQ(log.Count(qv::LogLevel::Warning), 0) << "the template sets every source";
+        int warnings = 0;
+        for (const qv::LogEntry& e : log.Entries())
+            warnings += e.level == qv::LogLevel::Warning &&
+                        !e.text.starts_with("progress:");  // a stored 2 is reported
+        EXPECT_EQ(warnings, 0) << "the template sets every source";
         EXPECT_EQ(am->SoundState, c.sound);
         EXPECT_EQ(am->MusicState, c.music);
         if (c.quality == Quality::Worst) {

@@ -20,12 +20,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/devtools/ShowFps.h"
+#include "game/devtools/TestUI.h"
 #include "game/presentation/EdgeEffectDepthNormal.h"
 #include "game/presentation/ImageEffectQuality.h"
 #include "game/presentation/MobileBloom.h"
 #include "game/presentation/QualityManager.h"
-#include "game/presentation/ShowFps.h"
-#include "game/presentation/TestUI.h"
 
 namespace quorvex::test {
 namespace {

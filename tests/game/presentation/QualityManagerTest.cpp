@@ -77,4 +77,20 @@ TEST_F(QualityManagerTest, FirstReadGradesOnceAndLogsTheFourLines) {
     EXPECT_TRUE(log.Contains("IsNoShadow:False"));
 }
 
+TEST_F(QualityManagerTest, OverrideReplacesTheGradeAndSaysSo) {
+    qv::DeviceInfo::SetOverride(8192, 768);  // High memory, Low graphics: grades Low, no shadows
+    QualityManager::OverrideQuality(Quality::High);
+    qv::LogCapture log;
+    EXPECT_EQ(QualityManager::CurrentQuality(), Quality::High);
+    EXPECT_TRUE(log.Contains("Quality :High"));
+    EXPECT_TRUE(log.Contains("Graphic Mem :768"));
+    EXPECT_TRUE(log.Contains("Quality High chosen on the command line (the device grades Low)"));
+    EXPECT_TRUE(QualityManager::IsNoShadow);  // a fact of the device, not of the grade
+
+    QualityManager::ResetForTests();  // forgets the override too
+    log.Clear();
+    EXPECT_EQ(QualityManager::CurrentQuality(), Quality::Low);
+    EXPECT_FALSE(log.Contains("chosen on the command line"));
+}
+
 }  // namespace

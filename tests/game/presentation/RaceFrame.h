@@ -27,10 +27,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/GameInit.h"
+#include "game/devtools/PreviewRace.h"
 #include "game/presentation/GameView.h"
-#include "game/presentation/PreviewRace.h"
 #include "game/presentation/QualityManager.h"
 
 namespace quorvex::test {

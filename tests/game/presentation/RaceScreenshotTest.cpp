@@ -87,7 +87,8 @@ TEST_F(RaceScreenshotTest, OutlineAndBloomEachChangeThePicture) {
     ASSERT_TRUE(edge && bloom);
     ASSERT_TRUE(edge->Enabled() && bloom->Enabled());
     const std::vector<std::uint8_t> both = Frame();
-    EXPECT_EQ(renderer->Stats().imageEffects, 2);
+    EXPECT_EQ(renderer->Stats().imageEffects, 1) << "the outline is drawn inside the bloom's last pass";
+    EXPECT_EQ(renderer->Stats().imageEffectsFolded, 1);
     EXPECT_NE(camera->depthTextureMode & qv::kDepthTextureDepthNormals, 0u);
 
     edge->SetEnabled(false);
@@ -108,6 +109,7 @@ TEST_F(RaceScreenshotTest, OutlineAndBloomEachChangeThePicture) {
         return n;
     };
     EXPECT_GT(darkPixels(edgeOnly), darkPixels(plain) + 200) << "the outline draws dark edges";
+    EXPECT_GT(darkPixels(both), darkPixels(bloomOnly) + 200) << "and still does inside the bloom's pass";
     EXPECT_GT(WholeDifference(bloomOnly, plain), 0.002f) << "bloom changes the picture";
     EXPECT_GT(WholeDifference(both, bloomOnly), 0.002f);
     bloom->SetEnabled(true);

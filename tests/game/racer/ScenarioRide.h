@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/physics/Layers.h"
-#include "game/racer/RideTool.h"
+#include "game/devtools/RideTool.h"
 
 namespace quorvex::test {
 
