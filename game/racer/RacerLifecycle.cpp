@@ -12,6 +12,7 @@
 #include "game/racer/IRaceHud.h"
 #include "game/racer/IRacerEffects.h"
 #include "game/racer/IRacerVisual.h"
+#include "game/racer/LapJudge.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/racer/ToolsManager.h"
@@ -81,7 +82,10 @@ void RacerLifecycle::Die() {
 }
 
 void RacerLifecycle::OnLapFinished(LevelFinish* levelFinish) {
-    (void)levelFinish;
+    LapJudge::Report(racer, levelFinish);
+}
+
+void RacerLifecycle::CompleteLap() {
     if (GameSettingManager* s = GameSettingManager::Instance(); s && (s->TestAI || s->TestAllAI))
         return;
     racer.currentLapCount += 1;

@@ -7,8 +7,9 @@ class Key;
 class LevelFinish;
 class PlayerController;
 
-/// The racer's life within a race, one part of PlayerController: laps (a finish-line crossing
-/// counts a lap and raises PlayerController::LapFinishedEvent), the key of the last lap, the end
+/// The racer's life within a race, one part of PlayerController: laps (a finish-line crossing goes
+/// to the LapJudge, which calls CompleteLap to count the lap and raise
+/// PlayerController::LapFinishedEvent), the key of the last lap, the end
 /// of its race (the winner's dance, an opponent's celebration, elimination), the rank display
 /// above the head and in the HUD, and the skins it wears. The racer's operations of the same names
 /// forward here; the values it keeps (laps, rank, head info, skins) stay the racer's fields.
@@ -25,6 +26,7 @@ class RacerLifecycle {
     void FinishGame(bool isWin);
     void Die();
     void OnLapFinished(LevelFinish* levelFinish);
+    void CompleteLap();
     void UpdateKey();
     void EatKey(Key* curkey);
     void UpdateRank(int rank);
