@@ -14,7 +14,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/UIEventSystem.h"
-#include "game/core/GameSettingManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/racer/IAIDirector.h"
@@ -30,6 +29,7 @@
 #include "game/racer/RacerClock.h"
 #include "game/racer/StateManager.h"
 #include "game/racer/ToolsManager.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 

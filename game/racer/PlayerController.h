@@ -10,10 +10,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/core/GameDefine.h"
 #include "game/racer/RacerLifecycle.h"
 #include "game/racer/RacerMotion.h"
 #include "game/racer/TrampolineJumpType.h"
+#include "game/shared/GameDefine.h"
 
 namespace qv {
 class Animator;
@@ -25,7 +25,6 @@ namespace quorvex {
 class IRacerBrain;
 class IRacerVisual;
 class IStopControl;
-class Key;
 class Level;
 class LevelFinish;
 class PlatformBase;
@@ -335,8 +334,10 @@ class PlayerController : public qv::Component {
     void OnLapFinished(LevelFinish* levelFinish) { life.OnLapFinished(levelFinish); }
     /// Counts the lap and raises LapFinishedEvent (the LapJudge calls it; see OnLapFinished).
     void CompleteLap() { life.CompleteLap(); }
-    /// The racer touched the key: passed to the race manager only in the last lap.
-    void EatKey(Key* curkey) { life.EatKey(curkey); }
+    /// The racer touched the key (the component of type name "Key" on the touched object; the key
+    /// belongs to the race flow, so the racer knows it by name only): passed to the race manager
+    /// only in the last lap.
+    void EatKey(qv::Component* curkey) { life.EatKey(curkey); }
     /// A new race position from the ranking: stored; in an elimination race the crown, skull and
     /// HUD follow.
     void UpdateRank(int rank) { life.UpdateRank(rank); }

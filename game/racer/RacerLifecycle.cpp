@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/core/GameSettingManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/racer/IAIDirector.h"
@@ -16,6 +15,7 @@
 #include "game/racer/PlayerController.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/racer/ToolsManager.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 
@@ -105,7 +105,7 @@ void RacerLifecycle::UpdateKey() {
         IRaceHost::Get().ShowKey();
 }
 
-void RacerLifecycle::EatKey(Key* curkey) {
+void RacerLifecycle::EatKey(qv::Component* curkey) {
     if (IRaceHost::Get().LapCount() == racer.currentLapCount + 1)
         IRaceHost::Get().EatKey(racer, curkey);
 }

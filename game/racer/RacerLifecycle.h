@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
+namespace qv {
+class Component;
+}
+
 namespace quorvex {
 
-class Key;
 class LevelFinish;
 class PlayerController;
 
@@ -28,7 +31,7 @@ class RacerLifecycle {
     void OnLapFinished(LevelFinish* levelFinish);
     void CompleteLap();
     void UpdateKey();
-    void EatKey(Key* curkey);
+    void EatKey(qv::Component* curkey);
     void UpdateRank(int rank);
     void ShowHeadName();
     void HideHeadName();

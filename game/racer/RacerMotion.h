@@ -5,8 +5,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/core/GameDefine.h"
 #include "game/racer/TrampolineJumpType.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -8,7 +8,6 @@
 #include "engine/ui/UIInputField.h"
 #include "engine/ui/UILabel.h"
 #include "game/core/CoinManager.h"
-#include "game/core/GameDefine.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneResManager.h"
 #include "game/data/DataManager.h"
@@ -17,6 +16,7 @@
 #include "game/platform/Platform.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
+#include "game/shared/GameDefine.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIBanner.h"
 #include "game/ui/UIManager.h"
@@ -193,6 +193,9 @@ void UIMenu::ShowUI() {
 
 void UIMenu::CloseUI() {
     GetGameObject().SetActive(false);
+    // The banner advert belongs to the menu: its strip goes with it.
+    if (UIManager* ui = UIManager::Instance(); ui && ui->uibanner)
+        ui->uibanner->GetGameObject().SetActive(false);
 }
 
 void UIMenu::ShowLevelProgerss() {
