@@ -52,6 +52,7 @@ void PhysicsWorld::Step(float dt) {
     }
     scene->Step(dt);
     ++stepCount;
+    StepDispatched.Invoke();
 }
 
 void PhysicsWorld::Rebuild() {

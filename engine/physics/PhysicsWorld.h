@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RaycastHit.h"
@@ -115,6 +116,11 @@ class PhysicsWorld {
     int ColliderCount() const;
     /// Steps run since construction.
     std::int64_t StepCount() const { return stepCount; }
+    /// Raised at the end of every step, after all its trigger and collision callbacks were
+    /// dispatched: for decisions that must see every callback of one step before acting (which of
+    /// two racers crossed a line first). Handlers run on the main thread inside the fixed step;
+    /// they may move transforms (seen by the next step) but must not call Step.
+    Event<> StepDispatched;
 
   private:
     World& world;

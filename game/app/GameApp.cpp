@@ -50,6 +50,7 @@
 #include "game/racer/TrackComponents.h"
 #include "game/shared/QuitRequest.h"
 #include "game/ui/UIComponents.h"
+#include "game/ui/UIManager.h"
 
 namespace quorvex {
 
@@ -181,6 +182,11 @@ int GameApp::RunGame(const LaunchOptions& options) {
     }
     if (options.track)
         PreviewRace::Request(*options.track);
+    if (options.screen && !UIManager::RequestScreen(*options.screen)) {
+        std::cerr << "quorvex: --screen " << qv::Log::Printable(*options.screen)
+                  << " is no screen (MainUI, SettingUI, RateUI, ExitUI, SearchUI, GameUI, ResultUI, BonusResultUI)\n";
+        return 1;
+    }
     QualityManager::OverrideQuality(options.quality);
     qv::Random::InitState(options.seed
                               ? *options.seed

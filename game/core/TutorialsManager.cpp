@@ -1,8 +1,8 @@
 #include "game/core/TutorialsManager.h"
 
-#include "engine/app/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
 #include "game/core/TutorialPoint.h"
@@ -66,7 +66,8 @@ void TutorialsManager::ShowTapStart() {
 }
 
 void TutorialsManager::Update() {
-    const bool tapped = qv::Input::GetPointerDown();
+    // The race tap: a press no widget took, or Space.
+    const bool tapped = qv::UIEventSystem::FreePressThisFrame(GetGameObject().GetWorld());
     if (!IsShowTutorialFlag) {
         if (tapped && CanTapFlag)
             if (PlayerController* racer = player.Get())

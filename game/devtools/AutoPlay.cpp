@@ -13,8 +13,10 @@
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
+#include "game/core/Level.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/opponents/NavMeshManager.h"
 #include "game/platform/FlurryManager.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/ParticleManager.h"
@@ -176,7 +178,7 @@ void AutoPlay::OnLevelCreated() {
         return;
     results.clear();
     for (PlayerController* p : gm->GetActivePlayers())
-        results.push_back({qv::Ref<PlayerController>(p), std::nullopt});
+        results.push_back({qv::Ref<PlayerController>(p), std::nullopt, std::nullopt});
     finishedSeen = 0;
 }
 
@@ -211,8 +213,15 @@ void AutoPlay::Update() {
         if (p->IsPlayerAlive())
             continue;  // the winner is listed while it still rides
         for (RacerResult& r : results)
-            if (r.racer.Get() == p && !r.outAt)
+            if (r.racer.Get() == p && !r.outAt) {
                 r.outAt = RaceTime();
+                // the ranking keeps an eliminated racer's last measurement: its path to the line
+                const Level* level = gm->GetCurrentLevel();
+                if (const NavMeshManager* ranking = level ? level->navMesh.Get() : nullptr)
+                    for (const RankData& e : ranking->ranks)
+                        if (e.playerMotor.Get() == p && p->moveSpeed > 0.0f)
+                            r.outBehind = double(e.distance / p->moveSpeed);
+            }
     }
 }
 
@@ -407,6 +416,10 @@ void AutoPlay::WriteRace(int rank, bool unfinished) {
             AppendTime(line, *r.outAt);
         else
             line += "null";
+        if (r.outBehind) {
+            line += ", \"outBehind\": ";
+            AppendTime(line, *r.outBehind);
+        }
         line += "}";
     }
     line += "], \"raceTime\": ";

@@ -92,6 +92,9 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     struct RacerResult {
         qv::Ref<PlayerController> racer;
         std::optional<double> outAt;
+        /// How far from completing its lap an eliminated racer was, in seconds of riding (its
+        /// last measured path to the finish line over its riding speed): the margin it lost by.
+        std::optional<double> outBehind;
     };
 
     // IUIManager / IUIResult

@@ -23,6 +23,7 @@
 #include "game/devtools/RideTool.h"
 #include "game/opponents/AIPlayerNew.h"
 #include "game/opponents/LevelNavGeometry.h"
+#include "game/opponents/NavMeshManager.h"
 #include "game/presentation/BackgroundArt.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
@@ -98,6 +99,18 @@ bool OffersKey(const LevelData& row) {
 }
 
 }  // namespace
+
+double LevelChecker::RideResult::MeanFinish() const {
+    if (finishTimes.empty())
+        return -1.0;
+    double sum = 0.0;
+    for (double t : finishTimes) {
+        if (t < 0.0)
+            return -1.0;
+        sum += t;
+    }
+    return sum / double(finishTimes.size());
+}
 
 bool LevelChecker::LevelResult::Ok() const {
     if (warnings > 0 || !faults.empty())
@@ -234,7 +247,7 @@ LevelChecker::RideResult LevelChecker::Ride(const std::string& path, const Hardn
             r.faults.push_back("the racer template does not load");
             return r;
         }
-        racer->GetTransform().SetPosition(start);
+        racer->GetTransform().SetPosition(start - startDirection * (options.startSpacing * float(i)));
         racer->AddComponent<AIPlayerNew>();
         racers.emplace_back(racer);
     }
@@ -251,6 +264,20 @@ LevelChecker::RideResult LevelChecker::Ride(const std::string& path, const Hardn
     const double dt = 1.0 / options.fps;
     world->RunFrame(dt);
     physics->Rebuild();
+    // The level found no race manager to take its racers from; the checker hands them to the
+    // live ranking itself, which the level then drives as in a race.
+    NavMeshManager* ranking = level ? level->navMesh.Get() : nullptr;
+    if (ranking && ranking->players.empty())
+        ranking->InitNavNesh(controllers, level->finishPostion
+                                              ? level->finishPostion->GetTransform().Position()
+                                              : level->GetTransform().Position());
+    struct Standing {
+        int rank;
+        int laps;
+        float distance;
+    };
+    std::vector<Standing> lastStanding;
+    int lastPass = ranking ? ranking->PublishedPasses() : 0;
     RaceEvents::LevelCreatedEvent.Invoke(level);
     for (PlayerController* c : controllers)
         c->SetAIHardness(h.hardness);
@@ -309,9 +336,37 @@ LevelChecker::RideResult LevelChecker::Ride(const std::string& path, const Hardn
                                  Num(hist.front().time) + " s, lap " + std::to_string(c->GetLapCount() + 1));
             }
         }
+        if (ranking && ranking->PublishedPasses() != lastPass) {
+            lastPass = ranking->PublishedPasses();
+            ++r.rankPasses;
+            std::vector<Standing> standing(controllers.size(), Standing{0, 0, 0.0f});
+            for (std::size_t k = 0; k < ranking->ranks.size(); ++k)
+                for (std::size_t i = 0; i < controllers.size(); ++i)
+                    if (ranking->ranks[k].playerMotor.Get() == controllers[i])
+                        standing[i] = {int(k) + 1, ranking->ranks[k].lapCount, ranking->ranks[k].distance};
+            for (std::size_t i = 0; i < controllers.size() && !lastStanding.empty(); ++i) {
+                const Standing& was = lastStanding[i];
+                const Standing& now = standing[i];
+                // finished (stopped) bots keep their last measurement; only riders are judged
+                if (r.finishTimes[i] >= 0.0 || faulted[i] || was.rank == 0 || now.rank == 0)
+                    continue;
+                if (now.rank - was.rank >= 2 && now.laps == was.laps &&
+                    now.distance - was.distance > options.rankJumpDistance) {
+                    if (++r.rankJumps == 1)
+                        r.faults.push_back(controllers[i]->playerName + ": live rank jumped from " +
+                                           std::to_string(was.rank) + " to " + std::to_string(now.rank) +
+                                           " at " + Num(t) + " s (remaining path " + Num(was.distance) +
+                                           " -> " + Num(now.distance) + " on lap " +
+                                           std::to_string(now.laps + 1) + ")");
+                }
+            }
+            lastStanding = standing;
+        }
         if (!running || t > maxTime)
             break;
     }
+    if (r.rankJumps > 1)
+        r.faults.push_back(std::to_string(r.rankJumps) + " live rank jumps in all");
     for (std::size_t i = 0; i < controllers.size(); ++i) {
         if (faulted[i])
             continue;
@@ -342,15 +397,31 @@ LevelChecker::LevelResult LevelChecker::Check(const std::string& name) {
         qv::LogCapture quiet;  // the racer's own start-up lines are not the level's
         result.rides.push_back(Ride(path, h, result.parTime));
     }
+    if (result.rides.size() >= 2) {
+        auto [weak, strong] = std::minmax_element(
+            result.rides.begin(), result.rides.end(),
+            [](const RideResult& a, const RideResult& b) { return a.hardness < b.hardness; });
+        const double slow = weak->MeanFinish(), fast = strong->MeanFinish();
+        if (weak->hardness != strong->hardness && slow > 0.0 && fast > 0.0) {
+            result.hardnessSpread = slow / fast - 1.0;
+            if (result.hardnessSpread < options.minHardnessSpread)
+                result.faults.push_back("hardness barely matters: hardness " +
+                                        std::to_string(weak->hardness) + " takes " +
+                                        Num(100.0 * result.hardnessSpread) + " % longer than " +
+                                        std::to_string(strong->hardness) + " (at least " +
+                                        Num(100.0 * options.minHardnessSpread) + " % wanted)");
+        }
+    }
     qv::TemplateLoader::ClearCache();
     return result;
 }
 
 std::string LevelChecker::ResultJson(const LevelResult& res) {
-    std::string out = "{\"level\": " + Quoted(res.name) + ", \"ok\": " + (res.Ok() ? "true" : "false") +
-                      ", \"parTime\": " + Num(res.parTime) +
-                      ", \"warnings\": " + std::to_string(res.warnings) +
-                      ", \"faults\": " + StringList(res.faults) + ", \"rides\": [";
+    std::string out =
+        "{\"level\": " + Quoted(res.name) + ", \"ok\": " + (res.Ok() ? "true" : "false") +
+        ", \"parTime\": " + Num(res.parTime) + ", \"warnings\": " + std::to_string(res.warnings) +
+        ", \"spread\": " + (res.hardnessSpread < 0.0 ? std::string("null") : Num(res.hardnessSpread)) +
+        ", \"faults\": " + StringList(res.faults) + ", \"rides\": [";
     for (std::size_t i = 0; i < res.rides.size(); ++i) {
         const RideResult& r = res.rides[i];
         out += i ? ", " : "";
@@ -358,7 +429,11 @@ std::string LevelChecker::ResultJson(const LevelResult& res) {
                ", \"finish\": [";
         for (std::size_t k = 0; k < r.finishTimes.size(); ++k)
             out += (k ? ", " : "") + (r.finishTimes[k] < 0.0 ? std::string("null") : Num(r.finishTimes[k]));
-        out += "], \"faults\": " + StringList(r.faults) + "}";
+        const double mean = r.MeanFinish();
+        out += "], \"mean\": " + (mean < 0.0 ? std::string("null") : Num(mean)) +
+               ", \"rankPasses\": " + std::to_string(r.rankPasses) +
+               ", \"rankJumps\": " + std::to_string(r.rankJumps) + ", \"faults\": " + StringList(r.faults) +
+               "}";
     }
     return out + "]}";
 }

@@ -34,7 +34,17 @@ class LevelChecker : public IRaceHost {
         /// plus "level_Tutorial" (which is only load-checked: it has one lap and no hint volumes).
         std::vector<std::string> levels;
         std::vector<Hardness> hardness{{100, 2.0}, {10, 4.0}};
-        int bots = 2;
+        /// Bots per ride; they start `startSpacing` apart behind the start marker so that the live
+        /// ranking has an order to keep (bots of one hardness otherwise ride as one).
+        int bots = 3;
+        float startSpacing = 3.0f;
+        /// The lowest hardness must take at least this much longer (as a fraction of the highest
+        /// hardness's mean time for the two laps) or the level fails: hardness must matter.
+        double minHardnessSpread = 0.10;
+        /// A rank jump: a bot's live rank drops by at least two places in one ranking pass while
+        /// its own remaining path grew by more than this on the same lap (no ride moves a racer
+        /// back that far in a pass; a lap change that the ranking does not see does).
+        float rankJumpDistance = 100.0f;
         double fps = 60.0;
         std::uint64_t seed = 1;
         double stallSeconds = 10.0;  ///< a bot that moves less than a unit in this long is stuck
@@ -45,7 +55,11 @@ class LevelChecker : public IRaceHost {
         int hardness = 0;
         double limit = 0.0;               ///< seconds allowed for the two laps
         std::vector<double> finishTimes;  ///< per bot: seconds to its second lap, or -1
+        int rankPasses = 0;               ///< live-ranking passes watched
+        int rankJumps = 0;                ///< of them, rank jumps (see Options::rankJumpDistance)
         std::vector<std::string> faults;
+        /// Mean of finishTimes when every bot finished, else -1.
+        double MeanFinish() const;
     };
     struct LevelResult {
         std::string name;
@@ -53,6 +67,9 @@ class LevelChecker : public IRaceHost {
         int warnings = 0;  ///< warning and error lines while the level loaded and woke
         std::vector<std::string> faults;
         std::vector<RideResult> rides;
+        /// Mean time of the lowest hardness over that of the highest, minus 1 (0.15: 15 % slower);
+        /// -1 when not measured (fewer than two rides, or a bot did not finish).
+        double hardnessSpread = -1.0;
         bool Ok() const;
     };
 
@@ -66,7 +83,8 @@ class LevelChecker : public IRaceHost {
     /// Loads, inspects and rides one level (a name below "Prefabs/Levels/").
     LevelResult Check(const std::string& name);
     /// One JSON line (no newline): {"level": ..., "ok": ..., "parTime": ..., "warnings": n,
-    /// "faults": [...], "rides": [{"hardness": h, "limit": s, "finish": [...], "faults": [...]}]}.
+    /// "spread": f, "faults": [...], "rides": [{"hardness": h, "limit": s, "finish": [...],
+    /// "mean": s, "rankPasses": n, "rankJumps": n, "faults": [...]}]}.
     static std::string ResultJson(const LevelResult& result);
     /// The command-line tool: checks every level, prints one line per level to `out`, returns 0
     /// when all passed and 1 otherwise (components must be registered and the asset root set).

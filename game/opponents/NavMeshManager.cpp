@@ -110,6 +110,10 @@ qv::Routine NavMeshManager::SetRanks() {
             break;
         if (!probe->SetDestination(GetNavPos(finishPosition)))
             continue;
+        // The laps as they stood where the racer was sampled: the path comes a frame later, by
+        // when a racer at the end of a lap may have counted it and been taken back to the start;
+        // its new lap with the old position's few units left would rank it first for a pass.
+        const int lapsAtSample = racer->GetLapCount();
         while (true) {
             probe = agent.Get();
             if (!probe) {
@@ -127,7 +131,7 @@ qv::Routine NavMeshManager::SetRanks() {
         for (RankData& entry : ranks)
             if (entry.playerMotor == racer) {
                 entry.distance = GetPathDistance(corners);
-                entry.lapCount = racer->GetLapCount();
+                entry.lapCount = lapsAtSample;
             }
         racer->UpdatePlayerPath(corners);
     }
@@ -140,6 +144,7 @@ qv::Routine NavMeshManager::SetRanks() {
     for (std::size_t i = 0; i < ranks.size(); ++i)
         if (PlayerController* racer = ranks[i].playerMotor.Get())
             racer->UpdateRank(int(i) + 1);
+    ++publishedPasses;
     lastUpdateFinished = true;
     passRoutine = 0;
 }

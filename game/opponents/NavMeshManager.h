@@ -76,6 +76,9 @@ class NavMeshManager : public qv::Component {
     qv::Routine SetRanks();
     /// Sum of the distances between consecutive points (0 for fewer than two).
     static float GetPathDistance(const std::vector<glm::vec3>& path);
+    /// How many passes have published their ranking since the component was made (a pass cut off
+    /// by the budget publishes nothing). Lets a watcher (the level checker) see each new ranking.
+    int PublishedPasses() const { return publishedPasses; }
     /// `scenepos` unchanged (scene and navigation positions are the same points here).
     static glm::vec3 GetNavPos(const glm::vec3& scenepos) { return scenepos; }
 
@@ -103,6 +106,7 @@ class NavMeshManager : public qv::Component {
   private:
     void EnsureAgent();
     qv::RoutineId passRoutine = 0;
+    int publishedPasses = 0;
     std::shared_ptr<const qv::NavMesh> navMesh;
 };
 

@@ -36,8 +36,15 @@ class ForceArea : public qv::Component {
 
     /// The racer takes `MoveDirection` if it moves otherwise, then gets this area's factors
     /// (ignored by the racer while an area force is already applied, so calling it every step is
-    /// safe).
+    /// safe). An unusable area (see IsUsable) does nothing.
     void ApplyAreaForce(PlayerController& player) const;
+    /// False, with one warning per area, when `speedMultiplier` is not above 0 or a factor is not
+    /// finite: such an area is refused (racers pass through it untouched) rather than stopping a
+    /// racer for good.
+    bool IsUsable() const;
+
+  private:
+    mutable bool reportedFactor = false;
 };
 
 }  // namespace quorvex

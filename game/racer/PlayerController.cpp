@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Input.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,6 +13,7 @@
 #include "engine/physics/Finite.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/core/GameSettingManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
@@ -25,6 +25,7 @@
 #include "game/racer/IRacerVisual.h"
 #include "game/racer/IStopControl.h"
 #include "game/racer/JumpManager.h"
+#include "game/racer/LapJudge.h"
 #include "game/racer/PlatformBase.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/racer/RaceEvents.h"
@@ -163,7 +164,9 @@ void PlayerController::FixedUpdate() {
 void PlayerController::Update() {
     if (!isGamePlaying)
         return;
-    if (qv::Input::GetPointerDown() && !isAIPlayer && curGameMode != GameMode::tutorial)
+    // The race tap: a press no widget took (a HUD button is no jump), or Space.
+    if (!isAIPlayer && curGameMode != GameMode::tutorial &&
+        qv::UIEventSystem::FreePressThisFrame(GetGameObject().GetWorld()))
         Jump();
     if (stateManager)
         stateManager->UpdatePlayerState();
@@ -809,7 +812,10 @@ void PlayerController::Die() {
 }
 
 void PlayerController::OnLapFinished(LevelFinish* levelFinish) {
-    (void)levelFinish;
+    LapJudge::Report(*this, levelFinish);
+}
+
+void PlayerController::CompleteLap() {
     if (GameSettingManager* s = GameSettingManager::Instance(); s && (s->TestAI || s->TestAllAI))
         return;
     currentLapCount += 1;

@@ -387,8 +387,13 @@ class PlayerController : public qv::Component {
     void ResetTrigger();
     /// Puts the trigger handler's object under the bike centre (the finish pose).
     void FinishSetTrigger();
-    /// The racer crossed the finish line forward: counts the lap, raises LapFinishedEvent.
+    /// The racer crossed the finish line forward (the trigger handler, during the physics step's
+    /// callbacks): the crossing goes to the LapJudge, which completes the laps of one step in
+    /// crossing order once the step's callbacks have all run. Without a line (or physics) the lap
+    /// completes at once.
     void OnLapFinished(LevelFinish* levelFinish);
+    /// Counts the lap and raises LapFinishedEvent (the LapJudge calls it; see OnLapFinished).
+    void CompleteLap();
     /// The racer touched the key: passed to the race manager only in the last lap.
     void EatKey(Key* curkey);
     /// A new race position from the ranking: stored; in an elimination race the crown, skull and

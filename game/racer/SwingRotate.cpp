@@ -54,6 +54,14 @@ float SwingRotate::EvaluateSpeedCurve(float position) const {
     return value(keys - 1);
 }
 
+void SwingRotate::SetArmAngle(float zangle) {
+    // Only the swinging angle changes: a rotator turned about its vertical axis (a swing that faces
+    // the other way) keeps that turn.
+    glm::vec3 angles = GetTransform().LocalEulerAngles();
+    angles.z = zangle;
+    GetTransform().SetLocalEulerAngles(angles);
+}
+
 void SwingRotate::UpdateSwingAngle(float zangle) {
     Swing* part = swingPart.Get();
     if (!part)
@@ -106,12 +114,12 @@ qv::Routine SwingRotate::Rotate() {
             swingSpeed = EvaluateSpeedCurve(position) * speed;
             passed = (z - targetAngle) * float(startDirection) > 0.0f;
             const float turned = z + float(startDirection) * swingSpeed * qv::Time::DeltaTime();
-            GetTransform().SetLocalEulerAngles({0.0f, 0.0f, turned});
+            SetArmAngle(turned);
             UpdateSwingAngle(turned);
             co_await WaitFrame();
         }
         co_await WaitFrame();
-        GetTransform().SetLocalEulerAngles({0.0f, 0.0f, targetAngle});
+        SetArmAngle(targetAngle);
         UpdateSwingAngle(targetAngle);
         startDirection = -startDirection;
         targetAngle = targetAngle == finishEular.z ? startEular.z : finishEular.z;

@@ -23,8 +23,8 @@ class SwingRotate : public qv::Component {
     QV_COMPONENT(SwingRotate)
   public:
     /// Only the z angles are used: the two turning points (degrees). `startEular`.z must be the
-    /// larger one (the arm turns toward it while `startDirection` is +1). The rotator's own x and y
-    /// angles are kept at 0; place and turn the swing through its parent.
+    /// larger one (the arm turns toward it while `startDirection` is +1). Only the rotator's own z
+    /// angle is ever written: its x and y angles (a swing turned to face −x) are kept.
     glm::vec3 startEular{0.0f, 0.0f, 25.0f};
     glm::vec3 finishEular{0.0f, 0.0f, -25.0f};
     /// Angular speed scale (degrees per second) applied to the speed curve.
@@ -67,6 +67,8 @@ class SwingRotate : public qv::Component {
     void UpdateSwingAngle(float zangle);
     /// The speed curve's factor at `position` (see `speedCurve`).
     float EvaluateSpeedCurve(float position) const;
+    /// Sets this object's local z angle to `zangle` (degrees), keeping its x and y angles.
+    void SetArmAngle(float zangle);
     /// This object's local z angle in (−180, 180].
     float CurrentAngle() const;
     /// An angle in degrees brought into (−180, 180].

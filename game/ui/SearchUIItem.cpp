@@ -1,7 +1,11 @@
 #include "game/ui/SearchUIItem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "game/data/DataManager.h"
 #include "game/racer/PlayerController.h"
+#include "game/ui/Tools.h"
 
 namespace quorvex {
 
@@ -9,7 +13,9 @@ void SearchUIItem::DescribeFields(qv::FieldTableBuilder<SearchUIItem>& b) {
     b.Name("SearchUIItem")
         .Field("LoadFlag", &SearchUIItem::LoadFlag)
         .Field("fakeobj", &SearchUIItem::fakeobj)
-        .Field("posindex", &SearchUIItem::posindex);
+        .Field("posindex", &SearchUIItem::posindex)
+        .Field("nameText", &SearchUIItem::nameText)
+        .Field("icon", &SearchUIItem::icon);
 }
 
 void SearchUIItem::Init() {
@@ -33,8 +39,17 @@ void SearchUIItem::ShowPlayer(PlayerController* control, int index) {
     if (!control)
         return;
     NameLabel = control->playerName;
+    // The 3-D riding preview comes with the previews on render textures; until then the slot shows
+    // the racer's character picture.
+    Record<CharacterData> character = DataManager::GetCharacterDataById(control->activeCharacterId);
+    if (character && character->m_Icon)
+        Tools::SetSprite(icon, *character->m_Icon);
     control->ShowHeadName();
     control->SetRunState();
+}
+
+void SearchUIItem::LateUpdate() {
+    Tools::SetText(nameText, NameLabel);
 }
 
 void SearchUIItem::DisableSearch() {

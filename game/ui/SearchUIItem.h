@@ -5,6 +5,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace qv {
+class UILabel;
+class UISprite;
+}  // namespace qv
+
 namespace quorvex {
 
 class PlayerController;
@@ -24,6 +29,9 @@ class SearchUIItem : public qv::Component {
     qv::Ref<qv::GameObject> fakeobj;
     /// Slot index.
     int posindex = 0;
+    /// The slot's name label and the picture of the racer's character (designer-set).
+    qv::Ref<qv::UILabel> nameText;
+    qv::Ref<qv::UISprite> icon;
 
     /// Preview size in pixels.
     static constexpr int PreviewWidth = 228;
@@ -38,6 +46,8 @@ class SearchUIItem : public qv::Component {
     void ShowPlayer(PlayerController* control, int index);
     /// Releases the slot's preview.
     void DisableSearch();
+    /// Shows the name on the label.
+    void LateUpdate() override;
     /// True once a racer is shown.
     bool IsShowingPlayer() const { return bool(player); }
 };

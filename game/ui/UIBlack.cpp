@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UIRect.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvex {
@@ -16,6 +17,11 @@ void UIBlack::DescribeFields(qv::FieldTableBuilder<UIBlack>& b) {
 void UIBlack::OnDestroy() {
     if (IUIBlack::Current() == static_cast<IUIBlack*>(this))
         IUIBlack::SetCurrent(nullptr);
+}
+
+void UIBlack::LateUpdate() {
+    if (qv::UIRect* r = GetGameObject().GetComponent<qv::UIRect>())
+        r->alpha = alpha;
 }
 
 void UIBlack::PlayBlack(GameDefine::OnDelegateEvent callback) {

@@ -20,6 +20,8 @@ class UIBlack : public qv::Component, public IUIBlack {
 
     /// Designer fields: halfSeconds.
     static void DescribeFields(qv::FieldTableBuilder<UIBlack>& b);
+    /// Shows the layer's opacity.
+    void LateUpdate() override;
     /// Clears the interface if still this layer.
     void OnDestroy() override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/UILabel.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SeasonManager.h"
@@ -26,7 +27,8 @@ void UIBonusResult::DescribeFields(qv::FieldTableBuilder<UIBonusResult>& b) {
         .Field("PlayAgainVideoButtons", &UIBonusResult::PlayAgainVideoButtons)
         .Field("CanVideoBtn", &UIBonusResult::CanVideoBtn)
         .Field("NoVideoBtn", &UIBonusResult::NoVideoBtn)
-        .Field("NextBtn", &UIBonusResult::NextBtn);
+        .Field("NextBtn", &UIBonusResult::NextBtn)
+        .Field("collectText", &UIBonusResult::collectText);
 }
 
 void UIBonusResult::Awake() {
@@ -34,6 +36,13 @@ void UIBonusResult::Awake() {
     video.active = CanVideoBtn;
     video.greyed = NoVideoBtn;
     videoToken = Platform::OnVideoAdsStateChange.Subscribe([this](bool ready) { UpdateVideoBtn(ready); });
+    nextToken = Tools::OnClick(NextBtn, [this] { OnClickNextRaceBtn(); });
+    againToken = Tools::OnClick(CanVideoBtn, [this] { OnClickPlayAgainBtn(); });
+    greyToken = Tools::OnClick(NoVideoBtn, [this] { OnClickNoVideoBtn(); });
+}
+
+void UIBonusResult::LateUpdate() {
+    Tools::SetText(collectText, CollectLabel);
 }
 
 void UIBonusResult::OnDestroy() {
@@ -51,13 +60,14 @@ void UIBonusResult::ShowUI() {
         UpdateVideoBtn(true);
         PlayerPrefsManager::SetBonusShowVideoPlayAgain(0);
         SetActive(NextBtn, false);
+        // Below the play-again button (UI y points down the screen).
         if (NextBtn)
-            NextBtn->GetTransform().SetLocalPosition({0.0f, -418.0f, 0.0f});
+            NextBtn->GetTransform().SetLocalPosition({0.0f, 418.0f, 0.0f});
         StartRoutine(NextAfter(2.0f));
     } else {
         SetActive(PlayAgainVideoButtons, false);
         if (NextBtn)
-            NextBtn->GetTransform().SetLocalPosition({0.0f, -300.0f, 0.0f});
+            NextBtn->GetTransform().SetLocalPosition({0.0f, 300.0f, 0.0f});
         ShowNextAnima();
     }
     CoinManager* coins = CoinManager::Instance();
@@ -116,6 +126,7 @@ void UIBonusResult::OnClickPlayAgainBtn() {
 
 void UIBonusResult::OnClickNoVideoBtn() {
     ++wiggles;
+    Tools::ShowDisableAnima(NoVideoBtn.Get());
     ButtonSound(3);
 }
 

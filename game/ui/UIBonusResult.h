@@ -8,6 +8,11 @@
 #include "engine/core/Routine.h"
 #include "game/ui/VideoButton.h"
 
+namespace qv {
+class UILabel;
+class UISprite;
+}  // namespace qv
+
 namespace quorvex {
 
 /// The result of a bonus level (BonusResultUI): the coins collected (credited when it opens), one
@@ -27,6 +32,8 @@ class UIBonusResult : public qv::Component {
     VideoButton video;
     /// Refusal wiggles played on the greyed video button.
     int wiggles = 0;
+    /// The collected-coins label (designer-set).
+    qv::Ref<qv::UILabel> collectText;
 
     /// Designer fields: the buttons.
     static void DescribeFields(qv::FieldTableBuilder<UIBonusResult>& b);
@@ -34,6 +41,8 @@ class UIBonusResult : public qv::Component {
     void Awake() override;
     /// Stops listening.
     void OnDestroy() override;
+    /// Shows the collected coins.
+    void LateUpdate() override;
 
     /// Opens the screen, credits the collected coins.
     void ShowUI();
@@ -57,7 +66,7 @@ class UIBonusResult : public qv::Component {
     qv::Routine NextAfter(float seconds);
     qv::Routine BackAfterInterstitial();
     void GoBack();
-    qv::EventToken videoToken;
+    qv::EventToken videoToken, nextToken, againToken, greyToken;
 };
 
 }  // namespace quorvex

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/SearchUIItem.h"
+#include "game/ui/UIAdCard.h"
 #include "game/ui/UIBanner.h"
 #include "game/ui/UIBlack.h"
 #include "game/ui/UIBonusResult.h"
@@ -22,7 +23,7 @@ namespace quorvex {
 void UIComponents::Register() {
     qv::ComponentRegistry::RegisterAll<UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem,
                                        UIResult, UIBonusResult, UIBlack, UIExit, UISetting, UIRate, UILoading,
-                                       UIBanner, UITutorial>();
+                                       UIBanner, UITutorial, UIAdCard>();
 }
 
 }  // namespace quorvex

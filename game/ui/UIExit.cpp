@@ -3,12 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvex {
 
 void UIExit::DescribeFields(qv::FieldTableBuilder<UIExit>& b) {
-    b.Name("UIExit");
+    b.Name("UIExit").Field("okButton", &UIExit::okButton).Field("cancelButton", &UIExit::cancelButton);
+}
+
+void UIExit::Awake() {
+    okToken = Tools::OnClick(okButton, [this] { OnClickOk(); });
+    cancelToken = Tools::OnClick(cancelButton, [this] { OnClickCancle(); });
 }
 
 void UIExit::ShowUI() {

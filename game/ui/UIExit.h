@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace quorvex {
 
@@ -9,8 +11,13 @@ namespace quorvex {
 class UIExit : public qv::Component {
     QV_COMPONENT(UIExit)
   public:
-    /// No designer fields.
+    /// The OK and cancel buttons (designer-set).
+    qv::Ref<qv::GameObject> okButton, cancelButton;
+
+    /// Designer fields: the buttons.
     static void DescribeFields(qv::FieldTableBuilder<UIExit>& b);
+    /// Binds the buttons.
+    void Awake() override;
     /// Opens the dialog with the pop-up sound.
     void ShowUI();
     /// Quits: sound 2, the menu music stops at once, the game quits.
@@ -19,6 +26,9 @@ class UIExit : public qv::Component {
     void OnClickCancle();
     /// Closes the dialog.
     void CloseUI();
+
+  private:
+    qv::EventToken okToken, cancelToken;
 };
 
 }  // namespace quorvex

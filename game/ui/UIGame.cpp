@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UILabel.h"
 #include "game/core/GameManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/ui/Tools.h"
@@ -28,7 +30,26 @@ void UIGame::DescribeFields(qv::FieldTableBuilder<UIGame>& b) {
         .Field("DiamondObj", &UIGame::DiamondObj)
         .Field("LapObj", &UIGame::LapObj)
         .Field("KeyObj", &UIGame::KeyObj)
-        .Field("KeySlotObjects", &UIGame::KeySlotObjects);
+        .Field("KeySlotObjects", &UIGame::KeySlotObjects)
+        .Field("readyText", &UIGame::readyText)
+        .Field("goText", &UIGame::goText)
+        .Field("lapText", &UIGame::lapText)
+        .Field("eliminateText", &UIGame::eliminateText)
+        .Field("coinText", &UIGame::coinText);
+}
+
+void UIGame::LateUpdate() {
+    if (qv::UILabel* l = readyText.Get())
+        l->GetGameObject().SetActive(ReadyShown);
+    if (qv::UILabel* l = goText.Get()) {
+        l->SetText(TimeLabel);
+        l->GetGameObject().SetActive(GoShown);
+    }
+    Tools::SetText(lapText, Laplabel);
+    Tools::SetText(eliminateText, eliminateLabel);
+    Tools::SetText(coinText, DiamondLabel);
+    for (std::size_t i = 0; i < KeySlotObjects.size() && i < KeyEnableList.size(); ++i)
+        Tools::SetActive(KeySlotObjects[i], KeyEnableList[i]);
 }
 
 void UIGame::OnDestroy() {
@@ -127,6 +148,11 @@ void UIGame::SetLapCount(int current, int max) {
     if (k == max) {
         Laplabel = "Final Lap";
         ++finalLapPulses;
+        if (qv::GameObject* lap = LapObj.Get(); lap && lap->ActiveInHierarchy()) {
+            lap->GetTransform().SetLocalScale(glm::vec3(1.0f));
+            qv::Tweens::Kill(lap);
+            qv::Tweens::Scale(*lap, glm::vec3(1.25f), 0.2f)->SetLoops(2, qv::LoopType::Yoyo);
+        }
     } else {
         Laplabel = std::to_string(k) + "/" + std::to_string(max);
     }

@@ -10,6 +10,10 @@
 #include "game/racer/IRaceHud.h"
 #include "game/ui/IUIGame.h"
 
+namespace qv {
+class UILabel;
+}
+
 namespace quorvex {
 
 class PlayerController;
@@ -57,7 +61,10 @@ class UIGame : public qv::Component, public IUIGame, public IRaceHud {
     /// Key slot objects (designer-set; the flying key heads for slot CurKeyNum).
     std::vector<qv::Ref<qv::GameObject>> KeySlotObjects;
 
-    /// Designer fields: rows, grid, the part objects, key slots.
+    /// Labels (designer-set): the ready and GO texts, laps, the elimination warning, the coins.
+    qv::Ref<qv::UILabel> readyText, goText, lapText, eliminateText, coinText;
+
+    /// Designer fields: rows, grid, the part objects, key slots, labels.
     static void DescribeFields(qv::FieldTableBuilder<UIGame>& b);
 
     /// Opens the HUD for the new race (GameUI).
@@ -93,6 +100,8 @@ class UIGame : public qv::Component, public IUIGame, public IRaceHud {
     /// The slot the flying key heads for; null without slots.
     qv::Transform* GetTargetKey() override;
 
+    /// Shows the state on the labels and key slots.
+    void LateUpdate() override;
     /// Clears the interfaces if they are still this HUD.
     void OnDestroy() override;
 

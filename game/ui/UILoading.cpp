@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UISprite.h"
 #include "game/core/TutorialsManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
@@ -16,7 +17,7 @@ float UILoading::Advance(float progress, float dt) {
 }
 
 void UILoading::DescribeFields(qv::FieldTableBuilder<UILoading>& b) {
-    b.Name("UILoading");
+    b.Name("UILoading").Field("bar", &UILoading::bar);
 }
 
 void UILoading::ShowUI() {
@@ -30,11 +31,18 @@ void UILoading::Update() {
         CloseUI();
 }
 
+void UILoading::LateUpdate() {
+    if (qv::UISprite* s = bar.Get())
+        s->fillAmount = Fill();
+}
+
 void UILoading::CloseUI() {
     UIManager* ui = UIManager::Instance();
     if (ui && ui->uiresult)
         ui->uiresult->GetGameObject().SetActive(false);
     GetGameObject().SetActive(false);
+    if (ui && ui->OpenRequestedScreen())
+        return;
     TutorialsManager* tutorial = TutorialsManager::Instance();
     if (tutorial && tutorial->CheckShowTutorial())
         return;

@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace qv {
+class UISprite;
+}
 
 namespace quorvex {
 
@@ -19,13 +24,18 @@ class UILoading : public qv::Component {
     /// The progress after `dt` game seconds from `progress`: + 60 × dt, capped at 100.
     static float Advance(float progress, float dt);
 
-    /// No designer fields.
+    /// The bar's filled sprite (designer-set).
+    qv::Ref<qv::UISprite> bar;
+
+    /// Designer fields: bar.
     static void DescribeFields(qv::FieldTableBuilder<UILoading>& b);
 
     /// Opens the bar at curprogress (CurrentUIType LoadingUI).
     void ShowUI();
     /// Fills the bar; closes it at 100.
     void Update() override;
+    /// Shows the fill on the bar.
+    void LateUpdate() override;
     /// Closes the bar (and the result screen opened for its set-up); the tutorial when it is due,
     /// else the main menu.
     void CloseUI();

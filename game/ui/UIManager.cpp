@@ -9,10 +9,12 @@
 #include "game/core/TutorialsManager.h"
 #include "game/platform/FlurryManager.h"
 #include "game/racer/IRaceHud.h"
+#include "game/ui/GameSprites.h"
 #include "game/ui/IUIBlack.h"
 #include "game/ui/IUIGame.h"
 #include "game/ui/IUIResult.h"
 #include "game/ui/IUITutorial.h"
+#include "game/ui/UIAdCard.h"
 #include "game/ui/UIBanner.h"
 #include "game/ui/UIBlack.h"
 #include "game/ui/UIBonusResult.h"
@@ -41,7 +43,8 @@ void UIManager::DescribeFields(qv::FieldTableBuilder<UIManager>& b) {
         .Field("uiload", &UIManager::uiload)
         .Field("uibonusresult", &UIManager::uibonusresult)
         .Field("uiTutorial", &UIManager::uiTutorial)
-        .Field("uibanner", &UIManager::uibanner);
+        .Field("uibanner", &UIManager::uibanner)
+        .Field("uiadcard", &UIManager::uiadcard);
 }
 
 UIManager::BackAction UIManager::BackActionFor(UIType type) {
@@ -69,6 +72,7 @@ UIManager::BackAction UIManager::BackActionFor(UIType type) {
 
 void UIManager::Awake() {
     SceneSingleton::Awake();
+    GameSprites::RegisterAll();
     mIsBackEnable = true;
     curRank = -1;
     CurrentUIType = UIType::MainUI;
@@ -138,6 +142,67 @@ void UIManager::Start() {
     startToken = GameManager::GameStartedEvent.Subscribe([this](Level* level) { OnGameStarted(level); });
     if (!uiload)
         ShowMenu();
+}
+
+bool UIManager::RequestScreen(const std::string& name) {
+    if (name.empty()) {
+        requestedScreen.clear();
+        return true;
+    }
+    if (!DescribeEnum(static_cast<UIType*>(nullptr)).Parse(name))
+        return false;
+    requestedScreen = name;
+    return true;
+}
+
+bool UIManager::OpenRequestedScreen() {
+    if (requestedScreen.empty())
+        return false;
+    const std::optional<int> value = DescribeEnum(static_cast<UIType*>(nullptr)).Parse(requestedScreen);
+    ShowMenu();
+    GameManager* gm = GameManager::Instance();
+    switch (value ? UIType(*value) : UIType::MainUI) {
+        case UIType::MainUI:
+            break;
+        case UIType::SettingUI:
+            if (uisetting)
+                uisetting->ShowUI();
+            break;
+        case UIType::RateUI:
+            if (uirate)
+                uirate->ShowUI();
+            break;
+        case UIType::ExitUI:
+            if (uiexit)
+                uiexit->ShowUI();
+            break;
+        case UIType::SearchUI:
+        case UIType::GameUI:
+            if (uimenu)
+                uimenu->TapStart();
+            break;
+        case UIType::ResultUI:
+            // A lost race of the stored stage, standings empty ("???"): the screen as it opens.
+            if (uimenu)
+                uimenu->CloseUI();
+            curMode = GameDefine::GameMode::battleRoyale;
+            curRank = 2;
+            if (uiresult)
+                uiresult->ShowUI(curMode, curRank);
+            break;
+        case UIType::BonusResultUI:
+            if (uimenu)
+                uimenu->CloseUI();
+            if (uibonusresult)
+                uibonusresult->ShowUI();
+            break;
+        default:
+            qv::Log::Warning("UIManager: --screen " + requestedScreen +
+                             " cannot be opened on its own; the menu shows");
+            break;
+    }
+    (void)gm;
+    return true;
 }
 
 void UIManager::CloseAllScreens() {

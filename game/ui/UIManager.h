@@ -25,6 +25,7 @@ class UILoading;
 class UIBonusResult;
 class UITutorial;
 class UIBanner;
+class UIAdCard;
 
 /// The screen manager of the game scene. Every screen is a panel that stays in the scene and is
 /// shown by activating its object; there is no stack: each screen opens the next itself. This
@@ -56,6 +57,8 @@ class UIManager : public SceneSingleton<UIManager>, private IUIManager {
     qv::Ref<UIBonusResult> uibonusresult;
     qv::Ref<UITutorial> uiTutorial;
     qv::Ref<UIBanner> uibanner;
+    /// The desktop advert card (shown by itself while an advert plays).
+    qv::Ref<UIAdCard> uiadcard;
     /// Whether the back key is listened to (IsBackListnerEnable).
     bool mIsBackEnable = true;
     /// Mode of the race that finished last.
@@ -89,6 +92,13 @@ class UIManager : public SceneSingleton<UIManager>, private IUIManager {
     void Update() override;
     /// Gives the screen shell's place back; ends the subscriptions.
     void OnDestroy() override;
+
+    /// Asks the next screen manager to open `name` (a UIType name: "ResultUI", "SettingUI", ...)
+    /// over the menu once the loading bar is done, instead of the tutorial (--screen). Empty: none.
+    /// Returns false for a name that is no screen (nothing is asked then).
+    static bool RequestScreen(const std::string& name);
+    /// The screen asked for with RequestScreen, or empty.
+    static const std::string& RequestedScreen() { return requestedScreen; }
 
     /// True when another screen shell was installed first and this manager does nothing.
     bool IsPassive() const { return passive; }
@@ -125,7 +135,12 @@ class UIManager : public SceneSingleton<UIManager>, private IUIManager {
     /// The settings screen's level field.
     std::string GetLevelInputText() const override;
 
+    /// Opens the screen asked for with RequestScreen over the menu (the loading bar calls it).
+    /// False when none was asked for.
+    bool OpenRequestedScreen();
+
   private:
+    static inline std::string requestedScreen;
     void InstallInterfaces();
     void CloseAllScreens();
     void RemoveInterfaces();

@@ -4,6 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UIInputField.h"
+#include "engine/ui/UILabel.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameDefine.h"
 #include "game/core/GameManager.h"
@@ -47,12 +50,49 @@ bool CanAffordNext(const std::shared_ptr<const RecordList<Row>>& list, const std
 }  // namespace
 
 void UIMenu::DescribeFields(qv::FieldTableBuilder<UIMenu>& b) {
-    b.Name("UIMenu").Field("CoinSlipMaxTime", &UIMenu::CoinSlipMaxTime);
+    b.Name("UIMenu")
+        .Field("CoinSlipMaxTime", &UIMenu::CoinSlipMaxTime)
+        .Field("coinLabel", &UIMenu::coinLabel)
+        .Field("seasonLabel", &UIMenu::seasonLabel)
+        .Field("stageLabel", &UIMenu::stageLabel)
+        .Field("coinPulse", &UIMenu::coinPulse)
+        .Field("nameField", &UIMenu::nameField)
+        .Field("startButton", &UIMenu::startButton)
+        .Field("settingButton", &UIMenu::settingButton)
+        .Field("storeButton", &UIMenu::storeButton)
+        .Field("StoreTipFlag", &UIMenu::StoreTipFlag)
+        .Field("StartTipFlag", &UIMenu::StartTipFlag);
 }
 
 void UIMenu::Awake() {
     CoinTimer.OnTimeChange = [this](float t) { OnCoinTick(t); };
     CoinTimer.OnTimeUp = [this] { DiamondLabel = std::to_string(PlayerPrefsManager::GetCoin()); };
+    startToken = Tools::OnClick(startButton, [this] { TapStart(); });
+    settingToken = Tools::OnClick(settingButton, [this] { OnClickSetting(); });
+    storeToken = Tools::OnClick(storeButton, [this] { OnClickStore(); });
+    if (qv::UIInputField* field = nameField ? nameField->GetComponent<qv::UIInputField>() : nullptr)
+        nameToken = field->OnSubmit.Subscribe([this](const std::string& typed) {
+            NameInput = typed;
+            SumitName();
+        });
+}
+
+void UIMenu::LateUpdate() {
+    Tools::SetText(coinLabel, DiamondLabel);
+    Tools::SetActive(StoreTipFlag, StoreTipShown);
+    Tools::SetActive(StartTipFlag, StartTipShown);
+    if (CoinPulsing) {
+        CoinPulsing = false;
+        Pulse();
+    }
+}
+
+void UIMenu::Pulse() {
+    qv::GameObject* group = coinPulse.Get();
+    if (!group || qv::Tweens::IsTweening(group))
+        return;
+    group->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    qv::Tweens::Scale(*group, glm::vec3(1.15f), 0.12f)->SetLoops(2, qv::LoopType::Yoyo);
 }
 
 void UIMenu::Update() {
@@ -134,6 +174,12 @@ void UIMenu::ShowUI() {
         coins->ClearCoin();
     DiamondLabel = std::to_string(PlayerPrefsManager::GetCoin());
     NameInput = PlayerPrefsManager::GetPlayerName();
+    if (qv::UIInputField* field = nameField ? nameField->GetComponent<qv::UIInputField>() : nullptr)
+        field->SetValue(NameInput);
+    const int season = PlayerPrefsManager::GetCurSeason();
+    Tools::SetText(seasonLabel, "SEASON " + std::to_string(season));
+    Tools::SetText(stageLabel, "Stage " + std::to_string(PlayerPrefsManager::GetCurStage() + 1) + " of " +
+                                   std::to_string(GameManager::GetSubLevelCount(season)));
     // The daily bonus comes with the reward screens; until then the buttons come in at once.
     ShowLevelProgerss();
     StartTipShown = PlayerPrefsManager::GetTutorialStartTapFlag() == 0;

@@ -3,8 +3,13 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/Timer.h"
+
+namespace qv {
+class UILabel;
+}
 
 namespace quorvex {
 
@@ -38,13 +43,21 @@ class UIMenu : public qv::Component {
     /// The pulse of the coin counter is playing.
     bool CoinPulsing = false;
 
-    /// No designer fields yet.
+    /// The widgets (designer-set): the coin counter's label and pulsing group, the name field,
+    /// the season board's two labels, the three buttons, the store badge and the start hint.
+    qv::Ref<qv::UILabel> coinLabel, seasonLabel, stageLabel;
+    qv::Ref<qv::GameObject> coinPulse, nameField, startButton, settingButton, storeButton, StoreTipFlag,
+        StartTipFlag;
+
+    /// Designer fields: CoinSlipMaxTime and the widgets.
     static void DescribeFields(qv::FieldTableBuilder<UIMenu>& b);
 
     /// Wires the count-up timer.
     void Awake() override;
     /// Advances the count-up.
     void Update() override;
+    /// Shows the state on the widgets.
+    void LateUpdate() override;
 
     /// The start button: closes the menu and starts a search (first press ever: the analytics
     /// event); sound 1.
@@ -85,6 +98,8 @@ class UIMenu : public qv::Component {
 
   private:
     void OnCoinTick(float t);
+    void Pulse();
+    qv::EventToken startToken, settingToken, storeToken, nameToken;
 };
 
 }  // namespace quorvex

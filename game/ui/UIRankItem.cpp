@@ -1,5 +1,8 @@
 #include "game/ui/UIRankItem.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/core/GameDefine.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
@@ -8,7 +11,36 @@
 namespace quorvex {
 
 void UIRankItem::DescribeFields(qv::FieldTableBuilder<UIRankItem>& b) {
-    b.Name("UIRankItem");
+    b.Name("UIRankItem")
+        .Field("rankText", &UIRankItem::rankText)
+        .Field("nameText", &UIRankItem::nameText)
+        .Field("flag", &UIRankItem::flag)
+        .Field("background", &UIRankItem::background)
+        .Field("icon", &UIRankItem::icon);
+}
+
+void UIRankItem::LateUpdate() {
+    if (qv::UILabel* l = nameText.Get()) {
+        l->SetText(nameLabel);
+        l->color = nameColor;
+    }
+    if (qv::UILabel* l = rankText.Get()) {
+        l->SetText(RankLabel);
+        // The result screen's medals carry the rank; the number shows only where no medal does.
+        l->GetGameObject().SetActive(RankLabelShown || !RankFlagShown);
+    }
+    if (qv::UISprite* s = flag.Get()) {
+        if (!RankFlag.empty())
+            s->spriteName = RankFlag;
+        s->GetGameObject().SetActive(RankFlagShown);
+    }
+    if (qv::UISprite* s = icon.Get()) {
+        if (!PlayerIcon.empty())
+            s->spriteName = PlayerIcon;
+        s->GetGameObject().SetActive(PlayerIconShown);
+    }
+    if (qv::UISprite* s = background.Get())
+        s->color = bgColor;
 }
 
 void UIRankItem::SetItem(int rank, PlayerController* player) {

@@ -5,6 +5,12 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace qv {
+class UILabel;
+class UISprite;
+}  // namespace qv
 
 namespace quorvex {
 
@@ -34,8 +40,15 @@ class UIRankItem : public qv::Component {
     std::string PlayerIcon;
     bool PlayerIconShown = false;
 
-    /// No designer fields.
+    /// The row's widgets (designer-set, each optional): rank number, name, rank flag, background,
+    /// character icon.
+    qv::Ref<qv::UILabel> rankText, nameText;
+    qv::Ref<qv::UISprite> flag, background, icon;
+
+    /// Designer fields: the widgets.
     static void DescribeFields(qv::FieldTableBuilder<UIRankItem>& b);
+    /// Shows the state on the widgets.
+    void LateUpdate() override;
 
     /// Result screen: the row of rank `rank` shows `player`, or "???" with no icon for null.
     void SetItem(int rank, PlayerController* player);

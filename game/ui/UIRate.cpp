@@ -20,7 +20,19 @@ void UIRate::DescribeFields(qv::FieldTableBuilder<UIRate>& b) {
         .Field("Page0", &UIRate::Page0)
         .Field("Page1", &UIRate::Page1)
         .Field("Page2", &UIRate::Page2)
-        .Field("CloseBtn", &UIRate::CloseBtn);
+        .Field("CloseBtn", &UIRate::CloseBtn)
+        .Field("yesButton", &UIRate::yesButton)
+        .Field("noButton", &UIRate::noButton)
+        .Field("rateButton1", &UIRate::rateButton1)
+        .Field("rateButton2", &UIRate::rateButton2);
+}
+
+void UIRate::Awake() {
+    clickTokens.push_back(Tools::OnClick(yesButton, [this] { OnClickYeah(); }));
+    clickTokens.push_back(Tools::OnClick(noButton, [this] { OnClickNotReally(); }));
+    clickTokens.push_back(Tools::OnClick(rateButton1, [this] { OnClickRate(); }));
+    clickTokens.push_back(Tools::OnClick(rateButton2, [this] { OnClickRate(); }));
+    clickTokens.push_back(Tools::OnClick(CloseBtn, [this] { OnClickCancle(); }));
 }
 
 void UIRate::ShowPage(int page) {

@@ -5,6 +5,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <vector>
+#include "engine/core/Routine.h"
+
 namespace quorvex {
 
 /// The rating dialog (RateUI), offered by the result screen after seasons 2, 10 and 20: a question
@@ -18,12 +21,16 @@ class UIRate : public qv::Component {
     int State = 0;
     /// The three pages and the close button (designer-set).
     qv::Ref<qv::GameObject> Page0, Page1, Page2, CloseBtn;
+    /// The question page's yes and no buttons and each answer page's rate button (designer-set).
+    qv::Ref<qv::GameObject> yesButton, noButton, rateButton1, rateButton2;
 
     /// Seconds after opening at which the close button shows.
     static constexpr float CloseDelaySeconds = 3.0f;
 
     /// Designer fields: the pages and the close button.
     static void DescribeFields(qv::FieldTableBuilder<UIRate>& b);
+    /// Binds the buttons.
+    void Awake() override;
     /// Opens the question page (marks the rating answered).
     void ShowUI();
     /// Yes: the yes page.
@@ -42,6 +49,7 @@ class UIRate : public qv::Component {
   private:
     void ShowPage(int page);
     qv::Routine ShowCloseLater();
+    std::vector<qv::EventToken> clickTokens;
 };
 
 }  // namespace quorvex

@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/core/GameManager.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/PlayerPrefsManager.h"
@@ -40,7 +43,10 @@ void UIResult::DescribeFields(qv::FieldTableBuilder<UIResult>& b) {
         .Field("CanVideoBtn", &UIResult::CanVideoBtn)
         .Field("NoVideoBtn", &UIResult::NoVideoBtn)
         .Field("ExitBtn", &UIResult::ExitBtn)
-        .Field("PassLevelObj", &UIResult::PassLevelObj);
+        .Field("PassLevelObj", &UIResult::PassLevelObj)
+        .Field("title", &UIResult::title)
+        .Field("passButton", &UIResult::passButton)
+        .Field("passPrice", &UIResult::passPrice);
 }
 
 void UIResult::Awake() {
@@ -48,6 +54,25 @@ void UIResult::Awake() {
     video.active = CanVideoBtn;
     video.greyed = NoVideoBtn;
     videoToken = Platform::OnVideoAdsStateChange.Subscribe([this](bool ready) { UpdateVideoBtn(ready); });
+    clickTokens.push_back(Tools::OnClick(nextMatchButton, [this] { OnClickNextMatchBtn(); }));
+    clickTokens.push_back(Tools::OnClick(seasonCompletedButton, [this] { OnClickSeasonComPlete(); }));
+    clickTokens.push_back(Tools::OnClick(tryAgainWithoutVideoButton, [this] { OnClickTryAgainBtn(); }));
+    clickTokens.push_back(Tools::OnClick(CanVideoBtn, [this] { OnClickTryAgainVideoBtn(); }));
+    clickTokens.push_back(Tools::OnClick(NoVideoBtn, [this] { OnClickNoVideoBtn(); }));
+    clickTokens.push_back(Tools::OnClick(ExitBtn, [this] { OnClickBackBtn(); }));
+    if (qv::UISprite* pass = passButton.Get()) {
+        qv::Ref<qv::GameObject> passObject(&pass->GetGameObject());
+        clickTokens.push_back(Tools::OnClick(passObject, [this] { OnClickPassBtn(); }));
+    }
+}
+
+void UIResult::LateUpdate() {
+    Tools::SetSprite(title, TitleFlag);
+    if (qv::UISprite* t = title.Get())
+        if (qv::UILabel* text = t->GetGameObject().GetComponentInChildren<qv::UILabel>())
+            text->SetText(TitleFlag == "UI_jiesuan_victory" ? "VICTORY" : "DEFEAT");
+    Tools::SetSprite(passButton, PassLevelSp);
+    Tools::SetText(passPrice, PassLevelLabel);
 }
 
 void UIResult::OnDestroy() {
@@ -164,6 +189,7 @@ void UIResult::OnClickTryAgainVideoBtn() {
 
 void UIResult::OnClickNoVideoBtn() {
     ++wiggles;
+    Tools::ShowDisableAnima(NoVideoBtn.Get());
     ButtonSound(3);
 }
 
@@ -184,6 +210,7 @@ void UIResult::OnClickPassBtn() {
             return;
         case ResultRules::PassPress::Refuse:
             ++wiggles;
+            Tools::ShowDisableAnima(PassLevelObj.Get());
             ButtonSound(3);
             return;
         case ResultRules::PassPress::Pay:

@@ -12,6 +12,11 @@
 #include "game/ui/ResultRules.h"
 #include "game/ui/VideoButton.h"
 
+namespace qv {
+class UILabel;
+class UISprite;
+}  // namespace qv
+
 namespace quorvex {
 
 class UIRankItem;
@@ -47,11 +52,17 @@ class UIResult : public qv::Component, public IUIResult {
     /// Refusal wiggles played (pass offer or greyed video button), for tests and the debug view.
     int wiggles = 0;
 
-    /// Designer fields: rows and buttons.
+    /// The title sprite, the pass button's sprite and its price label (designer-set).
+    qv::Ref<qv::UISprite> title, passButton;
+    qv::Ref<qv::UILabel> passPrice;
+
+    /// Designer fields: rows, buttons and the widgets above.
     static void DescribeFields(qv::FieldTableBuilder<UIResult>& b);
 
     /// Listens to the video readiness.
     void Awake() override;
+    /// Shows the title, the pass price and the pass button's look.
+    void LateUpdate() override;
     /// Stops listening; clears the interface if still this screen.
     void OnDestroy() override;
 
@@ -81,6 +92,7 @@ class UIResult : public qv::Component, public IUIResult {
     qv::Routine ShowExitLater();
     qv::Routine OpenRatingLater();
     qv::EventToken videoToken;
+    std::vector<qv::EventToken> clickTokens;
     qv::RoutineId exitRoutine = 0;
 };
 

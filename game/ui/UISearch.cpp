@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/UILabel.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettingManager.h"
 #include "game/opponents/AIManager.h"
@@ -29,11 +30,16 @@ void UISearch::DescribeFields(qv::FieldTableBuilder<UISearch>& b) {
         .Field("BonusLevelTitle", &UISearch::BonusLevelTitle)
         .Field("TutorialTitle", &UISearch::TutorialTitle)
         .Field("Tips", &UISearch::Tips)
-        .Field("BonusTip", &UISearch::BonusTip);
+        .Field("BonusTip", &UISearch::BonusTip)
+        .Field("tipText", &UISearch::tipText);
 }
 
 void UISearch::Awake() {
     TipsIndex = Tips.empty() ? 0 : qv::Random::Range(0, int(Tips.size()));
+}
+
+void UISearch::LateUpdate() {
+    Tools::SetText(tipText, TipsLabel);
 }
 
 void UISearch::ShowUI(std::function<void()> callback) {

@@ -10,6 +10,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+namespace qv {
+class UILabel;
+class UISprite;
+}  // namespace qv
+
 namespace quorvex {
 
 class PlayerController;
@@ -30,8 +35,9 @@ class UISearch : public qv::Component {
     std::vector<qv::Ref<SearchUIItem>> SearchItemList;
     /// Backgrounds and titles (designer-set, optional).
     qv::Ref<qv::GameObject> NormalBg, BonusBg, BonusLevelTitle, TutorialTitle;
-    /// Text of the tip label.
+    /// Text of the tip label, and the label (designer-set).
     std::string TipsLabel;
+    qv::Ref<qv::UILabel> tipText;
     /// Tips of normal races.
     std::vector<std::string> Tips{"Tap to jump.", "The last one is out.", "Double tap to jump higher."};
     /// Tip of bonus races.
@@ -53,6 +59,8 @@ class UISearch : public qv::Component {
 
     /// Draws the first tip.
     void Awake() override;
+    /// Shows the tip on its label.
+    void LateUpdate() override;
 
     /// Opens the screen and starts the introductions; `callback` runs at their end.
     void ShowUI(std::function<void()> callback);

@@ -1,14 +1,35 @@
 #include "game/ui/UISetting.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIInputField.h"
+#include "engine/ui/UISprite.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvex {
 
 void UISetting::DescribeFields(qv::FieldTableBuilder<UISetting>& b) {
-    b.Name("UISetting");
+    b.Name("UISetting")
+        .Field("soundSwitch", &UISetting::soundSwitch)
+        .Field("musicSwitch", &UISetting::musicSwitch)
+        .Field("closeButton", &UISetting::closeButton)
+        .Field("levelField", &UISetting::levelField);
+}
+
+void UISetting::Awake() {
+    soundToken = Tools::OnClick(soundSwitch, [this] { OnClickSoundBtn(); });
+    musicToken = Tools::OnClick(musicSwitch, [this] { OnClickMusicBtn(); });
+    closeToken = Tools::OnClick(closeButton, [this] { OnClickCloseBtn(); });
+    if (qv::UIInputField* field = levelField ? levelField->GetComponent<qv::UIInputField>() : nullptr)
+        levelToken = field->OnChange.Subscribe([this](const std::string& typed) { LevelInput = typed; });
+}
+
+void UISetting::LateUpdate() {
+    for (auto [object, name] : {std::pair{&soundSwitch, &SoundFlag}, std::pair{&musicSwitch, &MusicFlag}})
+        if (qv::UISprite* s = *object ? (*object)->GetComponent<qv::UISprite>() : nullptr)
+            s->spriteName = *name;
 }
 
 void UISetting::ShowUI() {

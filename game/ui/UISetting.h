@@ -3,6 +3,13 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+namespace qv {
+class UILabel;
+class UISprite;
+}  // namespace qv
 
 namespace quorvex {
 
@@ -18,8 +25,15 @@ class UISetting : public qv::Component {
     /// Sprites of the two switches ("UI_setting_on" / "UI_setting_off").
     std::string MusicFlag, SoundFlag;
 
-    /// No designer fields.
+    /// The two switch buttons, the close button and the level field (designer-set).
+    qv::Ref<qv::GameObject> soundSwitch, musicSwitch, closeButton, levelField;
+
+    /// Designer fields: the widgets.
     static void DescribeFields(qv::FieldTableBuilder<UISetting>& b);
+    /// Binds the buttons and the level field.
+    void Awake() override;
+    /// Shows the switches.
+    void LateUpdate() override;
     /// Opens with the stored switches.
     void ShowUI();
     /// Flips sound; the click plays after the switch (so turning sound off is silent).
@@ -35,6 +49,7 @@ class UISetting : public qv::Component {
 
   private:
     void Redraw();
+    qv::EventToken soundToken, musicToken, closeToken, levelToken;
 };
 
 }  // namespace quorvex

@@ -1,6 +1,7 @@
 #include "game/ui/UITutorial.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UILabel.h"
 #include "game/core/GameDefine.h"
 #include "game/ui/UIManager.h"
 
@@ -14,7 +15,20 @@ void SetBackKey(bool on) {
 }  // namespace
 
 void UITutorial::DescribeFields(qv::FieldTableBuilder<UITutorial>& b) {
-    b.Name("UITutorial").Field("HandObj", &UITutorial::HandObj);
+    b.Name("UITutorial").Field("HandObj", &UITutorial::HandObj).Field("infoText", &UITutorial::infoText);
+}
+
+void UITutorial::LateUpdate() {
+    qv::UILabel* l = infoText.Get();
+    if (!l)
+        return;
+    l->SetText(InfoLabel);
+    if (fontSize > 0)
+        l->fontSize = float(fontSize);
+    if (alignment == "left")
+        l->alignment = qv::TextAlignment::Left;
+    else if (alignment == "automatic")
+        l->alignment = qv::TextAlignment::Center;
 }
 
 void UITutorial::OnDestroy() {

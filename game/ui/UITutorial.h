@@ -6,6 +6,10 @@
 #include "engine/core/Ref.h"
 #include "game/ui/IUITutorial.h"
 
+namespace qv {
+class UILabel;
+}
+
 namespace quorvex {
 
 /// The tutorial race's hint overlay: a hint text and a pointing hand at each stop. The back key is
@@ -17,11 +21,14 @@ class UITutorial : public qv::Component, public IUITutorial {
     std::string InfoLabel;
     int fontSize = 0;
     std::string alignment;
-    /// The pointing hand (designer-set).
+    /// The pointing hand and the hint's label (designer-set).
     qv::Ref<qv::GameObject> HandObj;
+    qv::Ref<qv::UILabel> infoText;
 
     /// Designer fields: HandObj.
     static void DescribeFields(qv::FieldTableBuilder<UITutorial>& b);
+    /// Shows the hint on its label.
+    void LateUpdate() override;
     /// Clears the interface if still this overlay.
     void OnDestroy() override;
 

@@ -10,8 +10,7 @@ import json
 import math
 
 FLOOR = 8.0  # height between tower floors: 6 of headroom under a 2-thick floor
-RETURN_X = -24.0  # where the end-of-lap teleport puts racers (on the ground, moving +x)
-FINISH_X = -8.0  # finish line: crossed once per completed lap, never at the start
+RETURN_X = -8.0  # where the end-of-lap teleport puts racers (on the ground, moving +x), behind the start
 SPEED = 9.5
 
 

@@ -1,5 +1,7 @@
 """The season's levels as module lists. Each season adds one kind alone, then mixes it with the
-kinds before; later seasons stack two towers and combine everything."""
+kinds before; later seasons stack two towers and combine everything. Every lap offers choices
+(a hanging teleport over a slow zone, bars over a slow zone, a teleport to a tower's top) that
+strong opponents take and weak ones mostly miss: that is what makes opponent hardness count."""
 
 import modules as M
 
@@ -7,9 +9,11 @@ import modules as M
 def L01(b):
     # jumps only, long breathers
     M.run(b, 14)
+    M.slow_shortcut(b)
     for h in (1.0, 1.5, 1.0, 1.5, 1.5):
         M.jump(b, h=h, approach=14, after=8)
     M.jump(b, h=1.5, approach=12, key=True)
+    M.slow_shortcut(b)
     for h in (1.0, 1.5, 1.5, 1.0, 1.5, 1.5, 1.0, 1.5, 1.5):
         M.jump(b, h=h, approach=12, after=8)
     M.run(b, 10)
@@ -20,10 +24,12 @@ def L02(b):
     M.run(b, 12)
     M.jump(b)
     M.jump(b, h=1.0)
+    M.slow_shortcut(b)
     M.double_jump(b, approach=14)
     M.run(b, 10)
     M.double_jump(b)
     M.jump(b, key=True)
+    M.slow_shortcut(b)
     M.double_jump(b, h=2.8)
     M.jump(b)
     M.double_jump(b)
@@ -38,6 +44,7 @@ def L02(b):
 def L03(b):
     # the first tower: trampolines and wall jumps; jumps on its floors
     M.run(b, 10)
+    M.slow_shortcut(b)
     M.jump(b)
     M.double_jump(b)
     M.jump(b)
@@ -54,6 +61,7 @@ def L03(b):
     b.floor_end()
     b.y = 0.0
     M.run(b, 24)
+    M.slow_shortcut(b)
     M.jump(b)
     M.double_jump(b)
     M.jump(b)
@@ -62,6 +70,7 @@ def L03(b):
 def L04(b):
     # ladders alone, then with jumps; the climb (wall jumps in a chimney)
     M.run(b, 10)
+    M.slow_shortcut(b)
     M.ladder(b)
     M.jump(b)
     M.ladder(b)
@@ -70,6 +79,7 @@ def L04(b):
     M.chimney(b, height=7.0, length=30)
     M.run(b, 6)
     M.jump(b, key=True)
+    M.slow_shortcut(b)
     M.ladder(b)
     M.double_jump(b)
     M.jump(b)
@@ -82,6 +92,7 @@ def L04(b):
 def L05(b):
     # trampoline and ramp, each alone, then mixed with the tower
     M.run(b, 10)
+    M.slow_shortcut(b)
     M.trampoline(b)
     M.jump(b)
     M.ramp(b)
@@ -94,6 +105,7 @@ def L05(b):
     b.floor_end()
     b.y = 0.0
     M.run(b, 24)
+    M.slow_shortcut(b)
     M.trampoline(b)
     M.ramp(b)
     M.jump(b)
@@ -102,6 +114,7 @@ def L05(b):
 def L06(b):
     # pole (down from the tower), slow zones
     M.run(b, 10)
+    M.slow_shortcut(b, approach=8.0)
     M.force_area(b)
     M.jump(b)
     M.ladder_choice(b)
@@ -109,6 +122,7 @@ def L06(b):
     M.run(b, 6)
     M.jump(b, key=True)
     M.descend_pole(b)
+    M.slow_shortcut(b, approach=8.0)
     M.force_area(b)
     M.double_jump(b)
     M.trampoline(b)
@@ -121,6 +135,7 @@ def L06(b):
 def L07(b):
     # rope alone, then rope and brakes with the climb
     M.run(b, 10)
+    M.slow_shortcut(b)
     M.rope(b)
     M.jump(b)
     M.brake(b)
@@ -129,6 +144,7 @@ def L07(b):
     M.rope(b)
     M.brake(b)
     M.jump(b, key=True)
+    M.slow_shortcut(b)
     M.ladder(b)
     M.trampoline(b)
     M.double_jump(b)
@@ -139,6 +155,7 @@ def L07(b):
 def L08(b):
     # swing alone, speed platforms, then a tower with the pole down
     M.run(b, 10)
+    M.slow_shortcut(b)
     M.swing(b)
     M.jump(b)
     M.flip(b)
@@ -148,6 +165,7 @@ def L08(b):
     M.run(b, 4)
     M.jump(b, key=True)
     M.descend_pole(b, pole="PoleGlidingNew")
+    M.slow_shortcut(b)
     M.flip(b)
     M.jump(b)
     M.rope(b)
@@ -157,12 +175,14 @@ def L08(b):
 def L09(b):
     # zipline down from the tower; everything so far
     M.run(b, 10)
+    M.slow_shortcut(b)
     M.jump(b)
     M.ladder_choice(b)
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b)))
     M.run(b, 4)
     M.jump(b, key=True)
     M.descend_zipline(b)
+    M.slow_shortcut(b)
     M.swing(b)
     M.brake(b)
     M.double_jump(b)
@@ -173,6 +193,7 @@ def L09(b):
 
 def L10(b):
     M.run(b, 10)
+    M.slow_shortcut(b)
     M.rope(b)
     M.run(b, 8)
     M.swing(b)
@@ -180,6 +201,7 @@ def L10(b):
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)))
     M.run(b, 4)
     M.descend_pole(b)
+    M.slow_shortcut(b)
     M.trampoline(b)
     M.jump(b, key=True)
     M.flip(b)
@@ -199,6 +221,7 @@ def L11(b):
     M.jump(b, key=True)
     M.descend_pole(b, pole="PoleGlidingNew")
     M.brake(b)
+    M.slow_shortcut(b)
     M.jump(b)
     M.swing(b)
     M.double_jump(b)
@@ -214,7 +237,9 @@ def L12(b):
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)))
     M.run(b, 4)
     M.descend_zipline(b)
+    M.slow_shortcut(b)
     M.trampoline(b)
+    M.slow_shortcut(b)
     M.jump(b, key=True)
     M.chimney(b, height=7.0, length=20)
     M.ladder_choice(b)
@@ -228,6 +253,7 @@ def L13(b):
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)))
     M.run(b, 4)
     M.descend_pole(b)
+    M.slow_shortcut(b)
     M.rope(b)
     M.run(b, 16)
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b, h=1.0), M.jump(b)), shortcut=True)
@@ -243,6 +269,7 @@ def L13(b):
 
 def L14(b):
     M.run(b, 10)
+    M.slow_shortcut(b, approach=8.0)
     M.swing(b)
     M.tower(b, floors=2, width=64, inner=lambda b, k: (M.run(b, 2), M.jump(b), M.jump(b, h=1.0)))
     M.run(b, 4)
@@ -251,6 +278,7 @@ def L14(b):
     M.run(b, 4)
     M.jump(b, key=True)
     M.descend_pole(b, pole="PoleGlidingNew")
+    M.slow_shortcut(b, approach=8.0)
     M.ladder_choice(b)
     M.jump(b)
 

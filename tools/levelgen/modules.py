@@ -2,27 +2,31 @@
 human taps, then moves the cursor past itself. Offsets were measured with the ride tool on scratch
 tracks (see docs/levels.md, "Level generator")."""
 
-from builder import FLOOR, FINISH_X, RETURN_X, SPEED
+from builder import FLOOR, RETURN_X, SPEED
 
 CLIMB = ["ClimbingUp", "ClimbingDown"]
 
 
 def lap_begin(b):
-    """Start at x = 0 facing +x; the finish line behind it is crossed when the end-of-lap
-    teleport brings a racer back to RETURN_X."""
+    """Start at x = 0 facing +x; the end-of-lap teleport brings racers back to RETURN_X, behind
+    the start."""
     b.add("Start", "Start", (0, 0))
     b.children[-1]["name"] = "Start"
-    b.add("FinishLine", "Finish line", (FINISH_X, 0))
     b.children.append({"name": "Lap return", "transform": {"position": [RETURN_X, 0, 0]}})
     b.add("Wall", "Back wall", (RETURN_X - 12, 0), scale=(2, 30, 1))
     b.go(6)
 
 
 def lap_end(b):
-    """Teleport back to the lap start (the cursor must be on the ground floor moving +x)."""
+    """The finish line and the teleport back to the lap start (the cursor must be on the ground
+    floor moving +x). The line stands on the teleport's entrance, with the same width, so a racer
+    enters both in the same physics step: its lap counts as it leaves the end of the track, and
+    the live ranking (whose paths end at the finish marker, here) never sees it back at the start
+    with the lap not yet counted, nor past the line but not yet teleported."""
     assert b.dir == 1
     b.go(6)
     b.children.append({"name": "Finish marker", "transform": {"position": [round(b.x, 3), round(b.y, 3), 0]}})
+    b.add("FinishLine", "Finish line", (b.x, b.y))
     b.add("TeleportPair", "Lap teleport", (b.x, b.y),
           overrides={"Entrance/Teleport": {"teleportPosition": "Lap return", "exitDirection": [1, 0, 0]}})
     b.go(10)
@@ -52,7 +56,9 @@ def jump(b, h=1.5, length=3.0, approach=10.0, after=6.0, key=False):
     """A low block: one jump clears it (or lands on it)."""
     e = approach
     b.block(e, e + length, b.y, b.y + h)
-    b.hint(e - 5.5)
+    # a delayed jump: entered with the racer 8.7 before the face, so that even the longest
+    # reaction delay (0.36 s, 3.4 units) still leaves it inside the window that clears the block
+    b.hint(e - 6.5, flags={"isDelayedJump": True})
     guard(b, e, retry=False)
     b.tap(e - 6.0, note="jump", state="OnGround")
     if key:
@@ -131,6 +137,9 @@ def swing(b, approach=10.0):
     b.tap(p - 7.1, note="swing catch", state="OnGround")
     b.taps[-1]["verify"] = {"state": ["OnSwing"], "within": 1.5}
     b.tap(state="OnSwing", delay=0.55, note="swing release")
+    # the swing keeps swinging once touched, so on the second lap it is caught at another phase:
+    # the let-go must still carry the racer over the wall
+    b.taps[-1]["verify"] = {"state": ["OnGround"], "within": 3.0, "xmin": b.wx(p + 6)}
     # let go at the front of the arc: a plain hint above a jump's reach, entered again on every
     # forward swing (an isSwing volume arms only once per 10 s, so a bot that fell off and came
     # round again within that would hang for ever)
@@ -186,6 +195,36 @@ def flip(b, approach=4.0, count=2):
     b.kinds.add("FlipPlatform")
 
 
+def hanging_teleport(b, u, exit_at, name):
+    """A choice: a teleport entrance hanging 3.2 above the road u ahead (its volume 3 high, out of
+    reach of a racer riding under it) whose destination is `exit_at` (world x, y). A jump into it
+    takes the shortcut; bots jump with a hardness-dependent chance (an optional hint 3.5 before
+    it: strong ones nearly always, weak ones about one time in ten); the good rider takes it."""
+    exit_name = f"{name} exit {b.counts.get(name, 0) + 1}"
+    b.children.append({"name": exit_name, "transform": {"position": [round(exit_at[0], 3), round(exit_at[1], 3), 0]}})
+    b.add("TeleportPair", name, (b.wx(u), b.y + 3.2),
+          overrides={"Entrance/Teleport": {"teleportPosition": exit_name, "exitDirection": [1, 0, 0]},
+                     "Entrance/BoxCollider": {"center": [0, 1.5, 0], "size": [2.0, 3.0, 4.0]}})
+    b.add("OpponentHint", "Hint shortcut", (b.wx(u - 3.5), b.y), components=[{"type": "TriggerInfo", "fields": {"isOptional": True}}])
+    b.tap(u - 5.0, note="shortcut jump", state="OnGround")
+    b.kinds.add("Choice")
+
+
+def slow_shortcut(b, approach=12.0):
+    """A choice over a slow stretch: a teleport hanging above the road just before a slow zone
+    (10 long) puts a racer that jumps into it on the road 4 past the zone's end; one that rides
+    under it crawls through the zone (about 3.9 s lost). The main lever of opponent hardness: weak
+    opponents seldom take it."""
+    assert b.dir == 1
+    a = approach
+    zone = a + 2.0
+    hanging_teleport(b, a, (b.wx(zone + 14.0), b.y), "Shortcut")
+    b.add("ForceArea", "Slow zone", (b.wx(zone), b.y),
+          overrides={"/BoxCollider": {"center": [5.0, 1.75, 0], "size": [10.0, 3.5, 4.0]}})
+    b.go(zone + 20.0)
+    b.kinds.add("ForceArea")
+
+
 def tower(b, floors=2, width=60.0, inner=None, shortcut=False):
     """A tower: floors stacked FLOOR apart inside [x, x + width]; each turn is a trampoline in a
     shaft beside the wall and a wall jump back over the next floor. Ends on the top floor moving
@@ -200,15 +239,8 @@ def tower(b, floors=2, width=60.0, inner=None, shortcut=False):
     base = b.y
     if shortcut:
         # a choice: a teleport hanging above the road 10 before the tower; a racer that jumps into
-        # it lands on the top floor, one that rides under it climbs the tower. Bots jump with a
-        # hardness-dependent chance (an optional hint); the good rider takes it.
-        b.children.append({"name": "Tower shortcut exit", "transform": {"position": [round(left + 8, 3), round(top, 3), 0]}})
-        b.add("TeleportPair", "Tower shortcut", (x0 - 10, base + 3.2),
-              overrides={"Entrance/Teleport": {"teleportPosition": "Tower shortcut exit", "exitDirection": [1, 0, 0]},
-                         "Entrance/BoxCollider": {"center": [0, 1.5, 0], "size": [2.0, 3.0, 4.0]}})
-        b.add("OpponentHint", "Hint shortcut", (x0 - 13.5, base), components=[{"type": "TriggerInfo", "fields": {"isOptional": True}}])
-        b.tap(-15.0, note="shortcut jump", state="OnGround")
-        b.kinds.add("Choice")
+        # it lands on the top floor, one that rides under it climbs the tower.
+        hanging_teleport(b, -10.0, (left + 8, top), "Tower shortcut")
         b.kinds.add("TeleportUp")
     b.add("Wall", "Tower right", (right, base), scale=(2, top - base, 1))
     b.add("Wall", "Tower left", (left - 2, base + FLOOR - 1), scale=(2, top - base + 12, 1))
@@ -232,8 +264,12 @@ def tower(b, floors=2, width=60.0, inner=None, shortcut=False):
               overrides={"/BoxCollider": {"center": [0, 4.0, 0], "size": [3.2, 8.0, 4.0]}})
         b.add("OpponentHint", "Hint wall retry", (hx, y), components=[{"type": "TriggerInfo", "fields": {"isClimbingUp": True}}],
               overrides={"/BoxCollider": {"center": [0, 1.5, 0], "size": [3.2, 3.0, 4.0]}})
+        # the trampoline's throw up the wall is sensitive to the smallest difference in the ride up
+        # to it: make sure the wall jump lands on the next floor, or try the tap a little earlier or
+        # later
         b.taps.append({"delay": 0.0, "note": f"tower wall jump {k}", "state": CLIMB,
-                       "ymin": y + FLOOR + 0.5, "ymax": y + FLOOR + 20, "x": round(wall - d * 3, 3), "dir": d})
+                       "ymin": y + FLOOR + 0.5, "ymax": y + FLOOR + 20, "x": round(wall - d * 3, 3), "dir": d,
+                       "verify": {"state": ["OnGround"], "within": 3.0, "ymin": y + FLOOR - 0.2}})
         # floor k + 1, ridden the other way, with its obstacles
         ny = y + FLOOR
         if k + 1 < floors:

@@ -97,7 +97,8 @@ def solve(resource, conds, laps=2, horizon=40.0, verbose=False):
                                    f"{last['state']} {last['position']}\n  tail {tail}")
             t = round(hit["time"] + c["delay"], 3)
             if "verify" in c:
-                # a catch that depends on a moving obstacle's phase: try later taps until it holds
+                # a catch (or a let-go) that depends on a moving obstacle's phase: try nearby taps
+                # until it holds
                 v = c["verify"]
                 ok = False
                 for extra in [0.0] + [sgn * k * 0.04 for k in range(1, 13) for sgn in (1, -1)]:
@@ -105,7 +106,9 @@ def solve(resource, conds, laps=2, horizon=40.0, verbose=False):
                     if tt <= t_last + 0.03:
                         continue
                     fr2, _ = ride(resource, taps + [tt], (tt + v["within"] + 1) * 60)
-                    if any((not f.get("final")) and tt < f["time"] <= tt + v["within"] and f["state"] in v["state"] for f in fr2):
+                    if any((not f.get("final")) and tt < f["time"] <= tt + v["within"] and f["state"] in v["state"]
+                           and f["position"][0] >= v.get("xmin", -1e9) and f["position"][1] >= v.get("ymin", -1e9)
+                           for f in fr2):
                         t = tt
                         ok = True
                         break

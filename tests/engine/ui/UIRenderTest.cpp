@@ -76,6 +76,11 @@ TEST_F(UIRenderTest, TextInksInsideItsBoxAndAnOutlineAddsItsColour) {
     auto px = Picture();
     const int inked = CountInked(px, box, kBackground);
     EXPECT_GT(inked, 400) << "the text draws";
+    // Letters, not blocks: the glyph quads are far from full of ink (solid quads would be).
+    int quadArea = 0;
+    for (const TextLayout::Glyph& g : label->LastLayout().glyphs)
+        quadArea += static_cast<int>(g.rect.width * g.rect.height * 0.25f);
+    EXPECT_LT(inked, quadArea * 3 / 4);
     EXPECT_EQ(CountInked(px, {0, 0, 720, 240}, kBackground), 0) << "nothing above its box";
     EXPECT_EQ(CountInked(px, {0, 360, 720, 900}, kBackground), 0) << "nothing below it";
 

@@ -69,6 +69,10 @@ class WholeRaceTest : public FlowFixture {
 };
 
 TEST_F(WholeRaceTest, RacesOnALoopAdvanceTheProgressAndRepeatForTheSameSeed) {
+    // The racers start side by side, so without help every lap would be a dead heat (decided by
+    // a draw): the human rides a little faster and is ahead at every lap.
+    qv::EventToken fast =
+        GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 10.5f; });
     const std::string first = Play(3, 11);
     const std::vector<std::string> lines = Lines(first);
     ASSERT_EQ(lines.size(), 4u) << first;

@@ -1,7 +1,8 @@
 // The level checker on small fixture levels: a sound one passes, and each kind of fault it exists
 // to catch fails it with a reason (bots stuck at a wall nobody hinted, a teleport to nowhere, a marker that
 // does not resolve, a track that drops out of the level, a par too tight, a level longer than
-// its backgrounds).
+// its backgrounds, a lap layout that makes the live ranks jump, a level where hardness does not
+// matter).
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,8 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A straight lap: start at 0, the finish line behind it at -8, `body` pieces, the teleport back
-// to -24 at x = 120, ground from -40 to 140.
+// A straight lap laid out as the shipped levels are: start at 0, `body` pieces, the finish line on
+// the teleport back to -24 at x = 120 (so a lap counts as a racer leaves the end), the live
+// ranking on the root, ground from -40 to 140.
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
     const std::size_t at = s.find(from);
     if (at != std::string::npos)
@@ -34,10 +36,11 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 std::string Lap(const std::string& body, double par) {
     std::ostringstream s;
     s << R"({"name": "fixture", "components": [{"type": "Level", "fields": {"startPostion": "Start", )"
-      << R"("finishPostion": "Finish marker", "parTime": )" << par << R"(}}], "children": [)"
+      << R"("finishPostion": "Finish marker", "navMesh": ".", "parTime": )" << par
+      << R"(}}, {"type": "NavMeshManager"}], "children": [)"
       << R"({"template": "Prefabs/Pieces/Ground", "name": "Ground", "transform": {"position": [-40, 0, 0], "scale": [180, 1, 1]}},)"
       << R"({"template": "Prefabs/Pieces/Start", "name": "Start", "transform": {"position": [0, 0, 0]}},)"
-      << R"({"template": "Prefabs/Pieces/FinishLine", "name": "Finish line", "transform": {"position": [-8, 0, 0]}},)"
+      << R"({"template": "Prefabs/Pieces/FinishLine", "name": "Finish line", "transform": {"position": [120, 0, 0]}},)"
       << R"({"name": "Lap return", "transform": {"position": [-24, 0, 0]}},)"
       << R"({"name": "Finish marker", "transform": {"position": [120, 0, 0]}},)"
       << R"({"template": "Prefabs/Pieces/TeleportPair", "name": "Lap teleport", "transform": {"position": [120, 0, 0]},)"
@@ -95,12 +98,13 @@ class LevelCheckerTest : public ::testing::Test {
         fs::remove_all(root);
     }
 
-    LevelChecker::LevelResult Check(const std::string& json) {
+    // The fixtures offer no choice, so hardness does not matter on them unless a test asks.
+    LevelChecker::LevelResult Check(const std::string& json, double minSpread = -1.0) {
         std::ofstream(root / "Prefabs" / "Levels" / "fixture.json") << json;
         qv::TemplateLoader::ClearCache();
         LevelChecker::Options o;
         o.levels = {"fixture"};
-        o.bots = 2;
+        o.minHardnessSpread = minSpread;
         LevelChecker checker(o);
         return checker.Check("fixture");
     }
@@ -125,12 +129,16 @@ TEST_F(LevelCheckerTest, AHintedLevelPassesAtBothHardnesses) {
     EXPECT_TRUE(r.Ok()) << AllFaults(r);
     ASSERT_EQ(r.rides.size(), 2u);
     for (const auto& ride : r.rides) {
-        ASSERT_EQ(ride.finishTimes.size(), 2u);
+        ASSERT_EQ(ride.finishTimes.size(), 3u);
         for (double t : ride.finishTimes) {
             EXPECT_GT(t, 0.0);
             EXPECT_LE(t, ride.limit);
         }
+        EXPECT_GT(ride.rankPasses, 100) << "the live ranking ran all the way";
+        EXPECT_EQ(ride.rankJumps, 0);
     }
+    EXPECT_GE(r.hardnessSpread, 0.0);
+    EXPECT_LT(r.hardnessSpread, 0.05) << "nothing on this lap for hardness to change";
     const std::string line = LevelChecker::ResultJson(r);
     EXPECT_NE(line.find("\"ok\": true"), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos);
@@ -159,10 +167,19 @@ TEST_F(LevelCheckerTest, EachFaultFailsTheLevelWithItsReason) {
          "left the level's bounds"},
         {"a piece past the end of the backgrounds", Lap(Block(40, 1.5, true) + Block(650, 1.5, false), 15.0),
          "the backgrounds cover"},
+        // the teleport puts racers behind a finish line at the start: the leader is back at the
+        // start with its lap not yet counted and ranks last for the second and a half to the line
+        {"a lap counted after the teleport back",
+         Replace(Lap(Block(40, 1.5, true), 15.0), R"("Finish line", "transform": {"position": [120, 0, 0]})",
+                 R"("Finish line", "transform": {"position": [-8, 0, 0]})"),
+         "live rank jumped from 1 to 3"},
+        {"a level where hardness changes nothing", Lap(Block(40, 1.5, true), 15.0),
+         "hardness barely matters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const LevelChecker::LevelResult r = Check(c.json);
+        const bool spread = std::string(c.reason) == "hardness barely matters";
+        const LevelChecker::LevelResult r = Check(c.json, spread ? 0.10 : -1.0);
         EXPECT_FALSE(r.Ok());
         EXPECT_NE(AllFaults(r).find(c.reason), std::string::npos) << AllFaults(r);
     }

@@ -12,6 +12,7 @@
 #include "game/opponents/OpponentComponents.h"
 #include "game/opponents/TriggerInfo.h"
 #include "game/racer/RaceHarness.h"
+#include "game/racer/Teleport.h"
 #include "game/racer/TrackComponents.h"
 
 namespace quorvex::test {
@@ -297,6 +298,68 @@ TEST(BrainRide, LiveRanksFollowTheRace) {
     EXPECT_EQ(a.playerRank, 2);
     EXPECT_EQ(c.playerRank, 3);
     EXPECT_GT(leaderChanges, 0);
+}
+
+// The end of a lap laid out as the shipped levels are: the finish line stands on the teleport back
+// to the start, so the lap counts in the step the racer leaves the end, and the leader stays first
+// on the ranking all the way round. Laid out the other way (the line behind the start, where the
+// teleport puts racers) the leader is back at the start with its lap not yet counted and ranks
+// last until it reaches the line: the fixture shows the difference.
+TEST(BrainRide, LapEndLayoutKeepsTheLeaderFirst) {
+    struct Case {
+        const char* what;
+        float lineX;
+        bool leaderShownLast;
+    };
+    for (const Case& c :
+         {Case{"line on the teleport", 90.0f, false}, Case{"line behind the start", -8.0f, true}}) {
+        SCOPED_TRACE(c.what);
+        qv::Random::InitState(5);
+        BrainRide ride("");
+        ride.h.AddFlatGround(-40.0f, 110.0f);
+        qv::World& world = ride.h.GetWorld();
+        qv::GameObject* level = world.CreateObject("Level");
+        for (auto* box : world.FindObjectsOfType<qv::BoxCollider>())
+            box->GetGameObject().GetTransform().SetParent(&level->GetTransform());
+        auto* nav = level->AddComponent<NavMeshManager>();
+        qv::GameObject* back = world.CreateObject("Lap return", level);
+        back->GetTransform().SetPosition({-24, 0, 0});
+        qv::GameObject* line = qv::TemplateLoader::Instantiate(world, "Prefabs/Pieces/FinishLine");
+        qv::GameObject* teleport = qv::TemplateLoader::Instantiate(world, "Prefabs/Pieces/TeleportPair");
+        ASSERT_TRUE(line && teleport);
+        line->GetTransform().SetPosition({c.lineX, 0, 0});
+        teleport->GetTransform().SetPosition({90, 0, 0});
+        Teleport* entrance = teleport->GetComponentInChildren<Teleport>();
+        ASSERT_NE(entrance, nullptr);
+        entrance->teleportPosition = back;
+        // one each 6 apart (0.6 s): the leader crosses first and should stay first
+        PlayerController& leader = ride.PlaceOpponent(70, 100);
+        PlayerController& second = ride.PlaceOpponent(64, 100);
+        PlayerController& third = ride.PlaceOpponent(58, 100);
+        nav->InitNavNesh({&leader, &second, &third}, {90, 0, 0});
+        ride.h.StartRace();
+        int passes = 0, leaderLast = 0, published = nav->PublishedPasses();
+        ride.h.StepUntil(
+            [&] {
+                nav->UpdateRanks();
+                if (nav->PublishedPasses() != published) {
+                    published = nav->PublishedPasses();
+                    ++passes;
+                    leaderLast += nav->ranks.back().playerMotor.Get() == &leader ? 1 : 0;
+                }
+                return third.GetLapCount() == 1 && third.GetTransform().Position().x > 0.0f;
+            },
+            8.0);
+        ASSERT_EQ(third.GetLapCount(), 1) << "everyone completed the lap";
+        EXPECT_EQ(leader.GetLapCount(), 1);
+        EXPECT_EQ(second.GetLapCount(), 1);
+        EXPECT_GT(passes, 100);
+        if (c.leaderShownLast)
+            EXPECT_GT(leaderLast, 10) << "the fixture must show the fault it guards against";
+        else
+            EXPECT_EQ(leaderLast, 0) << "the leader ranked last in " << leaderLast << " of " << passes
+                                     << " passes";
+    }
 }
 
 }  // namespace

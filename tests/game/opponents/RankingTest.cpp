@@ -58,6 +58,42 @@ TEST(Ranking, LapsCountBeforeDistance) {
     EXPECT_EQ(c.playerRank, 3);
 }
 
+// A racer that completes a lap (and is taken back to the start) while its path is being computed
+// is entered with the laps it had where it was sampled: distance and laps describe one moment, so
+// the last rider at the end of a lap never ranks first for a pass with its new lap and the old
+// position's few units to go.
+TEST(Ranking, LapsAreTakenWhereTheRacerWasSampled) {
+    RankTestTrack t;
+    PlayerController& a = t.AddRacer("A", 170);
+    PlayerController& b = t.AddRacer("B", 20);
+    t.Begin();
+    a.currentLapCount = 1;  // A and B have completed the lap: A near the end of lap 2, B at its start
+    b.currentLapCount = 1;
+    PlayerController& c = t.AddRacer("C", 178);
+    t.nav->InitNavNesh({&c}, {RankTestTrack::kFinishX, 0, 0});
+    c.isGamePlaying = true;
+    t.Pass();
+    ASSERT_EQ(t.Order(), (Names{"A", "B", "C"}));
+    // C's turn: sampled at 178 on lap 0; in the frame its path takes it completes the lap and is
+    // put back at the start
+    t.nav->UpdateRanks();
+    for (int frame = 0; frame < 60 && !t.nav->lastUpdateFinished; ++frame) {
+        t.world->RunFrame(RankTestTrack::kFrame);
+        const qv::NavMeshAgent* probe = t.nav->GetAgent();
+        if (c.GetLapCount() == 0 && probe->PathPending() &&
+            probe->GetGameObject().GetTransform().Position().x > 175.0f) {
+            c.currentLapCount = 1;
+            t.Move(c, 0);
+        }
+    }
+    ASSERT_EQ(c.GetLapCount(), 1);
+    EXPECT_EQ(t.Entry(c).lapCount, 0) << "the laps of the sampled moment";
+    EXPECT_EQ(t.Order(), (Names{"A", "B", "C"}));
+    t.Pass();
+    EXPECT_EQ(t.Entry(c).lapCount, 1);
+    EXPECT_EQ(t.Order(), (Names{"A", "B", "C"})) << "at the start of lap 2, behind both";
+}
+
 TEST(Ranking, TiesKeepThePreviousOrder) {
     RankTestTrack t;
     PlayerController& a = t.AddRacer("A", 30);

@@ -97,5 +97,36 @@ TEST(LauncherForceArea, InnerAreaIgnoredWhileOuterApplied) {
     EXPECT_FLOAT_EQ(racer.GetJumpPower(), 19.5f * 0.7f);
 }
 
+// An area whose speed factor would stop a racer for good (0, below 0, not finite) is refused with
+// one warning: the racer rides through at full speed and keeps its jumps.
+TEST(LauncherForceArea, UnusableSpeedFactorRefusedWithOneWarning) {
+    for (float factor : {0.0f, -0.5f, std::nanf("")}) {
+        SCOPED_TRACE("speed factor " + std::to_string(factor));
+        TriggerTestRig rig;
+        rig.h.AddFlatGround();
+        PlayerController& racer = rig.PlaceRacer({0, 0, 0});
+        auto* area = rig.Volume("Bad area", {20, 3, 0}, {10, 6, 4})->AddComponent<ForceArea>();
+        area->speedMultiplier = factor;
+        rig.h.StartRace();
+        bool inside = false;
+        ASSERT_TRUE(rig.h.StepUntil(
+            [&] {
+                inside = inside || std::fabs(rig.h.Position().x - 20.0f) < 1.0f;
+                EXPECT_FALSE(racer.IsAreaForceApplyed());
+                return rig.h.Position().x > 30.0f;
+            },
+            5.0))
+            << "the racer must get through";
+        EXPECT_TRUE(inside);
+        EXPECT_FLOAT_EQ(racer.GetSpeedMultiplier(), 1.0f);
+        EXPECT_FLOAT_EQ(racer.GetJumpPower(), 19.5f);
+        int warnings = 0;
+        for (const auto& e : rig.h.log.Entries())
+            if (e.level == qv::LogLevel::Warning && e.text.find("ForceArea 'Bad area'") != std::string::npos)
+                ++warnings;
+        EXPECT_EQ(warnings, 1) << rig.Problems();
+    }
+}
+
 }  // namespace
 }  // namespace quorvex::test

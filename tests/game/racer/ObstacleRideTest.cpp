@@ -289,38 +289,46 @@ TEST(ObstacleRideTest, SwingHangPointLiesAwayFromTheExit) {
 }
 
 // The arm turns between its two turning points and the seat follows 12 degrees further at each
-// end: seat = arm / 15 x 27 for a swing of +-15.
+// end: seat = arm / 15 x 27 for a swing of +-15. A rotator turned about its vertical axis (a swing
+// facing -x) keeps that turn while it swings and at its turning points: only the z angle moves.
 TEST(ObstacleRideTest, SwingRotatorTurnsBetweenItsEnds) {
-    ObstacleRig rig;
-    rig.h.AddFlatGround();
-    auto& swing = rig.Piece<Swing>("Prefabs/Pieces/Swing", {30, 13, 0});
-    SwingRotate& rotator = *swing.rotator;
-    rig.Racer({0, 0, 0});
-    rig.h.StartRace();
-    swing.StartSwing();
+    for (float facing : {0.0f, 180.0f}) {
+        SCOPED_TRACE("turned " + std::to_string(facing) + " about y");
+        ObstacleRig rig;
+        rig.h.AddFlatGround();
+        auto& swing = rig.Piece<Swing>("Prefabs/Pieces/Swing", {30, 13, 0});
+        SwingRotate& rotator = *swing.rotator;
+        rotator.GetTransform().SetLocalEulerAngles({0.0f, facing, 0.0f});
+        rig.Racer({0, 0, 0});
+        rig.h.StartRace();
+        swing.StartSwing();
 
-    float lowest = 0, highest = 0;
-    int turns = 0;
-    int lastDirection = rotator.startDirection;
-    for (int frame = 0; frame < 6 * 60; ++frame) {
-        rig.h.Step(1);
-        const float arm = rotator.CurrentAngle();
-        const float seat = SwingRotate::NormalizeAngle(swing.GetTransform().LocalEulerAngles().z);
-        ASSERT_NEAR(seat, arm / 15.0f * 27.0f, 2e-3f) << "frame " << frame;
-        lowest = std::min(lowest, arm);
-        highest = std::max(highest, arm);
-        if (rotator.startDirection != lastDirection) {
-            ++turns;
-            lastDirection = rotator.startDirection;
+        float lowest = 0, highest = 0;
+        int turns = 0;
+        int lastDirection = rotator.startDirection;
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            rig.h.Step(1);
+            const float arm = rotator.CurrentAngle();
+            const float seat = SwingRotate::NormalizeAngle(swing.GetTransform().LocalEulerAngles().z);
+            ASSERT_NEAR(seat, arm / 15.0f * 27.0f, 2e-3f) << "frame " << frame;
+            const glm::vec3 angles = rotator.GetTransform().LocalEulerAngles();
+            ASSERT_NEAR(angles.y, facing, 1e-2f) << "frame " << frame;
+            ASSERT_NEAR(SwingRotate::NormalizeAngle(angles.x), 0.0f, 1e-2f) << "frame " << frame;
+            lowest = std::min(lowest, arm);
+            highest = std::max(highest, arm);
+            if (rotator.startDirection != lastDirection) {
+                ++turns;
+                lastDirection = rotator.startDirection;
+            }
         }
+        // At most one frame's turn past a turning point before the arm is set onto it.
+        EXPECT_GT(highest, 14.5f);
+        EXPECT_LT(highest, 15.7f);
+        EXPECT_LT(lowest, -14.5f);
+        EXPECT_GT(lowest, -15.7f);
+        EXPECT_GE(turns, 4);
+        EXPECT_EQ(Problems(rig.h), "");
     }
-    // At most one frame's turn past a turning point before the arm is set onto it.
-    EXPECT_GT(highest, 14.5f);
-    EXPECT_LT(highest, 15.7f);
-    EXPECT_LT(lowest, -14.5f);
-    EXPECT_GT(lowest, -15.7f);
-    EXPECT_GE(turns, 4);
-    EXPECT_EQ(Problems(rig.h), "");
 }
 
 // A racer falling onto a zipline rides it to the end at moveSpeed x its factor, hops off there and

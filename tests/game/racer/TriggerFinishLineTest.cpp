@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "TriggerTestRig.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/LevelFinish.h"
 #include "game/racer/DirectionCheck.h"
+#include "game/racer/LapJudge.h"
 
 namespace quorvex::test {
 namespace {
@@ -61,6 +66,76 @@ TEST(TriggerFinishLine, BackAndForthCountsForwardCrossingsOnly) {
         12.0);
     EXPECT_EQ(lapsAtTurns, (std::vector<int>{1, 1})) << "turned after one lap, no lap on the way back";
     EXPECT_EQ(rig.h.Racer().GetLapCount(), 2);
+}
+
+// Who completed a lap, in the order the laps completed, with the physics step of each.
+struct LapLog {
+    std::vector<std::pair<std::string, std::int64_t>> laps;
+    qv::EventToken token;
+    explicit LapLog(const qv::PhysicsWorld& physics) {
+        token = PlayerController::LapFinishedEvent.Subscribe(
+            [this, &physics](PlayerController* p) { laps.emplace_back(p->playerName, physics.StepCount()); });
+    }
+};
+
+// Two racers crossing the line in one physics step complete their laps in the order they crossed
+// within the step (the racer a few hundredths ahead first), whichever of them the racer list, and so
+// the physics, has first.
+TEST(TriggerFinishLine, SameStepCrossingsCompleteInCrossingOrder) {
+    for (bool aheadListedFirst : {true, false}) {
+        SCOPED_TRACE(aheadListedFirst ? "the leader listed first" : "the leader listed second");
+        TriggerTestRig rig;
+        rig.h.AddFlatGround(-100.0f, 100.0f);
+        const glm::vec3 ahead{0.05f, 0, 0}, behind{0, 0, 0};
+        rig.h.PlaceRacer(aheadListedFirst ? ahead : behind, {1, 0, 0}, aheadListedFirst ? "ahead" : "behind");
+        rig.h.PlaceRacer(aheadListedFirst ? behind : ahead, {1, 0, 0}, aheadListedFirst ? "behind" : "ahead");
+        ASSERT_NE(rig.Piece("FinishLine", {10, 0, 0}), nullptr);
+        LapLog log(rig.h.Physics());
+        rig.h.StartRace();
+        ASSERT_TRUE(rig.h.StepUntil([&] { return log.laps.size() == 2; }, 3.0));
+        ASSERT_EQ(log.laps[0].second, log.laps[1].second) << "both crossed in one step";
+        EXPECT_EQ(log.laps[0].first, "ahead");
+        EXPECT_EQ(log.laps[1].first, "behind");
+        EXPECT_EQ(LapJudge::Pending(), 0u);
+    }
+}
+
+// Side by side the crossing points are the same: the order is drawn from the engine random, so over
+// seeded races each racer completes first about half the time, whatever its place in the list.
+TEST(TriggerFinishLine, ExactDeadHeatsFavourNobody) {
+    int listedFirstWins = 0;
+    constexpr int kRaces = 20;
+    for (int seed = 1; seed <= kRaces; ++seed) {
+        qv::Random::InitState(std::uint64_t(seed));
+        TriggerTestRig rig;
+        rig.h.AddFlatGround(-100.0f, 100.0f);
+        rig.h.PlaceRacer({0, 0, 0}, {1, 0, 0}, "first");
+        rig.h.PlaceRacer({0, 0, 0}, {1, 0, 0}, "second");
+        ASSERT_NE(rig.Piece("FinishLine", {10, 0, 0}), nullptr);
+        LapLog log(rig.h.Physics());
+        rig.h.StartRace();
+        ASSERT_TRUE(rig.h.StepUntil([&] { return log.laps.size() == 2; }, 3.0));
+        ASSERT_EQ(log.laps[0].second, log.laps[1].second);
+        listedFirstWins += log.laps[0].first == "first" ? 1 : 0;
+    }
+    EXPECT_GE(listedFirstWins, 5);
+    EXPECT_LE(listedFirstWins, kRaces - 5);
+}
+
+// The order of one step's crossings: by crossing point; only equal points are drawn.
+TEST(TriggerFinishLine, JudgeOrdersByCrossingPoint) {
+    TriggerTestRig rig;
+    PlayerController& a = rig.PlaceRacer({0, 0, 0});
+    PlayerController& b = rig.PlaceRacer({0, 0, 0});
+    PlayerController& c = rig.PlaceRacer({0, 0, 0});
+    for (int seed = 1; seed <= 8; ++seed) {
+        qv::Random::InitState(std::uint64_t(seed));
+        const std::vector<LapJudge::Crossing> order = LapJudge::Order({{&a, 0.7f}, {&b, 0.2f}, {&c, 0.45f}});
+        ASSERT_EQ(order.size(), 3u);
+        EXPECT_EQ(order[0].racer.Get(), &b);
+        EXPECT_EQ(order[1].racer.Get(), &c);
+        EXPECT_EQ(order[2].racer.Get(), &a);
+    }
 }
 
 }  // namespace
