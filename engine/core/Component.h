@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -14,15 +16,27 @@ struct Collision;  // defined by the physics layer
 
 /// Declares the type name of a component class; put it first in the class body:
 ///   class Ladder : public qv::Component { QV_COMPONENT(Ladder) ... };
-#define QV_COMPONENT(Type)                  \
-  public:                                   \
-    static const char* StaticTypeName() {   \
-        return #Type;                       \
-    }                                       \
-    const char* TypeName() const override { \
-        return StaticTypeName();            \
-    }                                       \
-                                            \
+/// It also tells the world which per-frame hooks the class overrides (see Component::FrameHooks).
+#define QV_COMPONENT(Type)                                                                                   \
+  public:                                                                                                    \
+    static const char* StaticTypeName() {                                                                    \
+        return #Type;                                                                                        \
+    }                                                                                                        \
+    const char* TypeName() const override {                                                                  \
+        return StaticTypeName();                                                                             \
+    }                                                                                                        \
+    unsigned FrameHooks() const override {                                                                   \
+        /* A subclass without its own QV_COMPONENT may add hooks this class lacks: all. */                   \
+        if (typeid(*this) != typeid(Type))                                                                   \
+            return ::qv::Component::kAllFrameHooks;                                                          \
+        return (::qv::Component::Overrides<decltype(&Type::FixedUpdate)>()                                   \
+                    ? ::qv::Component::kFixedUpdateHook                                                      \
+                    : 0u) |                                                                                  \
+               (::qv::Component::Overrides<decltype(&Type::Update)>() ? ::qv::Component::kUpdateHook : 0u) | \
+               (::qv::Component::Overrides<decltype(&Type::LateUpdate)>() ? ::qv::Component::kLateUpdateHook \
+                                                                          : 0u);                             \
+    }                                                                                                        \
+                                                                                                             \
   private:
 
 /// Base of every behaviour attached to a GameObject. Hooks run in the order of
@@ -36,6 +50,19 @@ class Component : public Object {
 
     /// The class name (QV_COMPONENT supplies it).
     virtual const char* TypeName() const = 0;
+
+    /// The per-frame hooks (FixedUpdate, Update, LateUpdate) a class overrides, as bits; the world
+    /// calls only those, so that a level full of scenery costs nothing per frame. QV_COMPONENT
+    /// works it out from the class; without it, every hook is called. Asked once, when the
+    /// component is added: a class cannot start or stop overriding a hook later.
+    virtual unsigned FrameHooks() const { return kAllFrameHooks; }
+    static constexpr unsigned kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7;
+    /// True when a hook's member pointer type is not the base's own (the class or a base between
+    /// declares it). For QV_COMPONENT.
+    template <class MemberPointer>
+    static constexpr bool Overrides() {
+        return !std::is_same_v<MemberPointer, void (Component::*)()>;
+    }
 
     /// The object this component is attached to.
     GameObject& GetGameObject() const { return *gameObject; }

@@ -85,6 +85,13 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 
 void World::Register(Component* c) {
     components.push_back(c);
+    const unsigned hooks = c->FrameHooks();
+    if (hooks & Component::kFixedUpdateHook)
+        fixedUpdaters.push_back(c);
+    if (hooks & Component::kUpdateHook)
+        updaters.push_back(c);
+    if (hooks & Component::kLateUpdateHook)
+        lateUpdaters.push_back(c);
     if (!c->gameObject->ActiveInHierarchy())
         return;
     if (deferDepth > 0)
@@ -166,10 +173,10 @@ void World::FlushDeferred() {
 }
 
 template <class Fn>
-void World::ForEachActive(Fn fn) {
-    std::size_t count = components.size();
+void World::ForEachActive(std::vector<Component*>& list, Fn fn) {
+    std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
+        Component* c = list[i];
         // onEnableCalled is exactly "active in the hierarchy and enabled" and lives in the component
         // itself, so the loop does not have to touch every GameObject.
         if (c && c->started && c->onEnableCalled && !c->destroying)
@@ -215,7 +222,7 @@ void World::RunFrame(double realDelta) {
         t.fixedStepCount++;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachActive([](Component* c) { c->FixedUpdate(); });
+        ForEachActive(fixedUpdaters, [](Component* c) { c->FixedUpdate(); });
         routines.RunFixedStep(t.fixedStepCount);
         if (hooks.physicsStep)
             hooks.physicsStep(float(t.fixedDeltaTime));
@@ -225,9 +232,9 @@ void World::RunFrame(double realDelta) {
 
     // 3. Update, frame routines, LateUpdate.
     FlushStarts();
-    ForEachActive([](Component* c) { c->Update(); });
+    ForEachActive(updaters, [](Component* c) { c->Update(); });
     routines.RunFrame(t.frameCount, t.gameTime, t.realTime);
-    ForEachActive([](Component* c) { c->LateUpdate(); });
+    ForEachActive(lateUpdaters, [](Component* c) { c->LateUpdate(); });
 
     // 4. Render, interpolating between the last two physics states.
     if (hooks.render) {
@@ -322,9 +329,10 @@ void World::FlushDestroyed() {
         }
         if (deadComps.empty() && order.empty())
             continue;
-        components.erase(std::remove_if(components.begin(), components.end(),
-                                        [&](Component* c) { return deadComps.count(c) != 0; }),
-                         components.end());
+        for (std::vector<Component*>* list : {&components, &fixedUpdaters, &updaters, &lateUpdaters})
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [&](Component* c) { return deadComps.count(c) != 0; }),
+                        list->end());
         // Free lone components.
         for (auto& ref : comps) {
             Component* c = ref.Get();
@@ -346,7 +354,8 @@ void World::FlushDestroyed() {
                           [&](const std::unique_ptr<GameObject>& p) { return deadObjs.count(p.get()) != 0; }),
                       objects.end());
     }
-    components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+    for (std::vector<Component*>* list : {&components, &fixedUpdaters, &updaters, &lateUpdaters})
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
 }
 
 }  // namespace qv

@@ -114,12 +114,15 @@ class World {
     void FlushDeferred();
     void RetireComponent(Component* c);  // routines stopped, OnDisable, OnDestroy: the last hooks
     template <class Fn>
-    void ForEachActive(Fn fn);
+    void ForEachActive(std::vector<Component*>& list, Fn fn);
     template <class Fn>
     void ForEachEnabled(Fn fn);
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // dispatch order; nulls are compacted at frame end
+    // The components whose class overrides each per-frame hook (Component::FrameHooks), in the
+    // same order: scenery with none of them is never visited per frame.
+    std::vector<Component*> fixedUpdaters, updaters, lateUpdaters;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Component>> deferred;
     std::vector<Ref<GameObject>> destroyQueue;

@@ -122,6 +122,12 @@ glm::vec4 Material::GetVector(std::string_view n) const {
     return p ? p->value : glm::vec4(0.0f);
 }
 
+bool Material::HasMainTexture() const {
+    static const int mainTex = Shader::PropertyToId("_MainTex");
+    const Property* p = Find(mainTex);
+    return p && p->texture != nullptr;
+}
+
 std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
     const Property* p = Lookup(n);
     return p ? p->texture : nullptr;

@@ -46,6 +46,9 @@ class Material {
     void SetColor(const glm::vec4& value) { SetColor("_Color", value); }
     /// "_MainTex" (null by default).
     std::shared_ptr<Texture> MainTexture() const { return GetTexture("_MainTex"); }
+    /// True when "_MainTex" is set; cheap enough for every renderer every frame (no name lookup,
+    /// no reference count).
+    bool HasMainTexture() const;
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
 
     void SetFloat(std::string_view name, float value);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
 
 namespace qv {
 
@@ -55,6 +56,22 @@ class MeshRenderer : public Component {
                                                const std::string& texture);
 
   private:
+    friend class Renderer;
+    // The world matrix and bounds this renderer was last drawn with, good while nothing up its
+    // transform chain was set (Transform::WorldStamp), the mesh and its bounds are the same and no
+    // posed ancestor came or went. Most of a level never moves: recomputing every renderer's pose
+    // each frame made a frame's cost grow with everything the level holds.
+    struct PoseCache {
+        bool valid = false;
+        std::uint64_t stamp = 0;
+        std::uint64_t poseGeneration = 0;
+        const Mesh* mesh = nullptr;
+        Bounds localBounds;
+        glm::mat4 world{1.0f};
+        Bounds bounds;
+    };
+    PoseCache poseCache;
+
     std::shared_ptr<Mesh> meshData;
     std::shared_ptr<Material> material;
     bool privateMaterial = false;

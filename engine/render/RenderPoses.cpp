@@ -22,6 +22,8 @@ std::unordered_map<const GameObject*, Entry>& Map() {
     return map;
 }
 
+std::uint64_t generation = 0;
+
 glm::mat4 Local(const Transform& t) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation());
     return glm::scale(m, t.LocalScale());
@@ -37,10 +39,16 @@ void RenderPoses::Register(GameObject& object, Component& provider) {
         return;
     }
     Map()[&object] = Entry{Ref<Component>(&provider), pose};
+    ++generation;
 }
 
 void RenderPoses::Unregister(const GameObject& object) {
-    Map().erase(&object);
+    if (Map().erase(&object) > 0)
+        ++generation;
+}
+
+std::uint64_t RenderPoses::Generation() {
+    return generation;
 }
 
 const IRenderPose* RenderPoses::Find(const GameObject& object) {
@@ -61,6 +69,12 @@ int RenderPoses::Count() {
 }
 
 glm::mat4 RenderPoses::WorldMatrix(const Transform& transform, float alpha) {
+    bool posed = false;
+    return WorldMatrix(transform, alpha, posed);
+}
+
+glm::mat4 RenderPoses::WorldMatrix(const Transform& transform, float alpha, bool& posed) {
+    posed = false;
     if (Map().empty()) {
         return transform.LocalToWorld();
     }
@@ -68,6 +82,7 @@ glm::mat4 RenderPoses::WorldMatrix(const Transform& transform, float alpha) {
     glm::mat4 below(1.0f);
     for (const Transform* t = &transform; t; t = t->Parent()) {
         if (const IRenderPose* pose = Find(t->GetGameObject())) {
+            posed = true;
             glm::vec3 p;
             glm::quat q;
             if (pose->GetRenderPose(alpha, p, q)) {

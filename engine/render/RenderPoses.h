@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 
 namespace qv {
@@ -28,6 +30,12 @@ class RenderPoses {
     /// itself) with a registered pose is placed at that pose (keeping its scale) and the local
     /// transforms below it follow.
     static glm::mat4 WorldMatrix(const Transform& transform, float alpha);
+    /// Same; `posed` tells whether the transform or an ancestor has a registered pose (then the
+    /// matrix may change with `alpha` or the body alone, without the transform being set).
+    static glm::mat4 WorldMatrix(const Transform& transform, float alpha, bool& posed);
+    /// Changes whenever a registration is added or removed: a matrix known to have no posed
+    /// ancestor stays so while this and the transform chain's WorldStamp stay the same.
+    static std::uint64_t Generation();
 };
 
 }  // namespace qv

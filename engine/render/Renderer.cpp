@@ -168,14 +168,27 @@ void Renderer::Gather(World& world, float alpha) {
         }
         item.meshRevision = mesh->Revision();
         item.indexCount = mesh->IndexCount();
-        item.world = RenderPoses::WorldMatrix(r->GetTransform(), alpha);
-        item.bounds = mesh->LocalBounds().Transformed(item.world);
+        MeshRenderer::PoseCache& pose = r->poseCache;
+        const std::uint64_t stamp = r->GetTransform().WorldStamp();
+        const Bounds& local = mesh->LocalBounds();
+        if (pose.valid && pose.stamp == stamp && pose.poseGeneration == RenderPoses::Generation() &&
+            pose.mesh == mesh.get() && pose.localBounds.min == local.min &&
+            pose.localBounds.max == local.max) {
+            item.world = pose.world;
+            item.bounds = pose.bounds;
+        } else {
+            bool posed = false;
+            item.world = RenderPoses::WorldMatrix(r->GetTransform(), alpha, posed);
+            item.bounds = local.Transformed(item.world);
+            // A posed renderer moves with its body between transform writes: never kept.
+            pose = {!posed, stamp, RenderPoses::Generation(), mesh.get(), local, item.world, item.bounds};
+        }
         item.material = r->SharedMaterial() ? r->SharedMaterial().get() : defaultMaterial.get();
         item.queue = item.material->RenderQueue();
         item.layer = r->GetGameObject().Layer();
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
-        item.hasMainTex = item.material->MainTexture() != nullptr;
+        item.hasMainTex = item.material->HasMainTexture();
         items.push_back(item);
     }
 }

@@ -124,3 +124,40 @@ TEST(FrameOrder, TimeScaleZeroStopsFixedStepsAndScaledWaits) {
     EXPECT_NEAR(qv::Time::RealtimeSinceStartup(), 1.0, 1e-9);
     EXPECT_EQ(qv::Time::FrameCount(), 60);
 }
+
+namespace {
+// Only Update: the world must still call it, and must not need the other two.
+class UpdateOnly : public qv::Component {
+    QV_COMPONENT(UpdateOnly)
+  public:
+    void Update() override { Note("UpdateOnly.Update"); }
+};
+// Adds LateUpdate without a QV_COMPONENT of its own: the world cannot know, so it calls all hooks.
+class UpdateOnlyPlusLate : public UpdateOnly {
+  public:
+    void LateUpdate() override { Note("PlusLate.LateUpdate"); }
+};
+class Scenery : public qv::Component {
+    QV_COMPONENT(Scenery)
+};
+}  // namespace
+
+TEST(FrameHooks, OnlyTheHooksAClassOverridesAreCalledInCreationOrder) {
+    EXPECT_EQ(Scenery().FrameHooks(), 0u) << "scenery is never visited per frame";
+    EXPECT_EQ(UpdateOnly().FrameHooks(), qv::Component::kUpdateHook);
+    EXPECT_EQ(UpdateOnlyPlusLate().FrameHooks(), qv::Component::kAllFrameHooks);
+    EXPECT_EQ(Recorder().FrameHooks(), qv::Component::kAllFrameHooks);
+
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    {
+        qv::World world;
+        world.CreateObject("a")->AddComponent<UpdateOnly>();
+        world.CreateObject("b")->AddComponent<Scenery>();
+        world.CreateObject("c")->AddComponent<UpdateOnlyPlusLate>();
+        world.RunFrame(0.02);
+    }
+    g_trace = nullptr;
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"UpdateOnly.Update", "UpdateOnly.Update", "PlusLate.LateUpdate"}));
+}

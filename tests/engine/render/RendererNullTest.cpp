@@ -406,6 +406,36 @@ TEST(RenderPosesTest, APosedObjectAndItsChildrenDrawAtThePoseUntilTheProviderGoe
     EXPECT_EQ(RenderPoses::Find(*body), nullptr);
 }
 
+// A renderer keeps the pose it was drawn with while nothing moved; every way its pose can change
+// must still reach the picture.
+TEST_F(RendererNullTest, AKeptPoseFollowsEveryWayAnObjectCanMove) {
+    AddCamera();
+    GameObject* holder = world.CreateObject("Holder");
+    GameObject* child = world.CreateObject("Child", holder);
+    child->GetTransform().SetLocalPosition({0, 0, 10});
+    child->AddComponent<MeshRenderer>()->SetMesh(MeshLibrary::Find("Box"));
+    auto drawn = [&] {
+        renderer->Render(world, 1.0f);
+        return renderer->Stats().renderersDrawn;
+    };
+    EXPECT_EQ(drawn(), 1);
+    EXPECT_EQ(drawn(), 1) << "nothing moved";
+    holder->GetTransform().SetPosition({0, 0, -30});
+    EXPECT_EQ(drawn(), 0) << "the parent took it behind the camera";
+    GameObject* other = world.CreateObject("Other");
+    child->GetTransform().SetParent(&other->GetTransform(), false);
+    EXPECT_EQ(drawn(), 1) << "under a new parent that was placed long before";
+    child->GetTransform().SetParent(&holder->GetTransform(), false);
+    EXPECT_EQ(drawn(), 0);
+    auto* pose = holder->AddComponent<FixedPose>();
+    RenderPoses::Register(*holder, *pose);
+    EXPECT_EQ(drawn(), 1) << "a body's pose now places its parent at the origin";
+    pose->pose = {0, 0, -30};
+    EXPECT_EQ(drawn(), 0) << "a posed renderer follows its body without a transform write";
+    RenderPoses::Unregister(*holder);
+    EXPECT_EQ(drawn(), 0);
+}
+
 TEST(PoseInterpolatorTest, BlendsThePreviousAndCurrentStates) {
     PoseInterpolator p;
     EXPECT_FALSE(p.HasState());
