@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/app/GameApp.h"
@@ -37,7 +38,12 @@ std::string RaceLevel() {
 
 // `posed`: the riders' skins are posed each frame, as in a drawn race; the headless game (null
 // renderer) switches posing off, and so does the plain variant.
-void RunRaces(benchmark::State& state, bool posed, const std::string& level) {
+// `drawn`: each frame also goes through the null renderer, as in the headless game (culling,
+// sorting, shadows and effect chains without GL).
+void RunRaces(benchmark::State& state, bool posed, const std::string& level, bool drawn = false) {
+    std::unique_ptr<qv::Renderer> renderer = drawn ? qv::Renderer::CreateNull() : nullptr;
+    if (renderer)
+        renderer->SetOutputSize({540, 960});
     qv::SkinnedMeshRenderer::SetPosingEnabled(posed);
     qv::Log::SetQuiet(true);
     quorvex::GameApp::RegisterComponents();
@@ -75,6 +81,8 @@ void RunRaces(benchmark::State& state, bool posed, const std::string& level) {
         quorvex::GameManager* gm = quorvex::GameManager::Instance();
         for (int frame = 0; frame < 60 * 600 && !play->Done(); ++frame) {
             world->RunFrame(1.0 / 60.0);
+            if (renderer)
+                renderer->Render(*world, 1.0f);
             if (started < 0 && gm && gm->GetLivePlayerCount() > 0)
                 started = qv::Time::GameTime();
         }
@@ -111,7 +119,8 @@ BENCHMARK(BM_EliminationRacePosed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // One race on a season level that carries this many extra objects besides its own (scenery,
 // solid blocks, trigger volumes, spinning coins, none of them in the riders' way: see
 // LargeLevelMaker.h). The race itself is the shipped level's, so the times compare the cost of
-// carrying the objects. Goal: 10,000 extra objects cost at most 10 times the plain level.
+// carrying the objects. Drawn through the null renderer as the headless game draws. Goal: 10,000
+// extra objects cost at most 10 times the plain level.
 void BM_RaceWithExtraObjects(benchmark::State& state) {
     const int extra = int(state.range(0));
     const std::filesystem::path assets = qv::Resources::Root();
@@ -124,7 +133,7 @@ void BM_RaceWithExtraObjects(benchmark::State& state) {
     }
     qv::Resources::SetRoot(maker.Root());
     qv::TemplateLoader::ClearCache();
-    RunRaces(state, false, "Prefabs/Levels/" + name);
+    RunRaces(state, false, "Prefabs/Levels/" + name, /*drawn=*/true);
     qv::Resources::SetRoot(assets);
     qv::TemplateLoader::ClearCache();
     std::error_code ec;
