@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,9 @@ void BM_UiMenuFrame(benchmark::State& state) {
             ui.Render(world, *renderer);
         }
         renderer->Device().Finish();
+        // QV_UI_BENCH_SHOT=FILE.png keeps a picture of the screen, to look at.
+        if (const char* shot = std::getenv("QV_UI_BENCH_SHOT"))
+            renderer->SaveScreenshot(shot);
         std::vector<double> ms;
         for (auto _ : state) {
             world.RunFrame(1.0 / 60.0);

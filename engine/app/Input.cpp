@@ -9,13 +9,15 @@ namespace {
 
 constexpr float kCanvasHeight = 1280.0f;
 
-enum class PendingKind { Press, Release, Move, Back };
+enum class PendingKind { Press, Release, Move, Back, Text, TextKey };
 
 struct Pending {
     PendingKind kind;
     glm::vec2 pixels;
     bool keepPosition;
     int framesToWait;  // 0 = applied at the next BeginFrame
+    std::string text{};
+    Input::TextKey key = Input::TextKey::Enter;
 };
 
 struct State {
@@ -141,6 +143,12 @@ void Input::BeginFrame() {
             case PendingKind::Back:
                 RecordBackKey();
                 break;
+            case PendingKind::Text:
+                RecordText(p.text);
+                break;
+            case PendingKind::TextKey:
+                RecordTextKey(p.key);
+                break;
         }
     }
 }
@@ -164,6 +172,14 @@ void Input::InjectPointerMove(glm::vec2 pixels) {
 void Input::InjectPointerRelease(glm::vec2 pixels) {
     Queue(PendingKind::Release, pixels, false, 0);
 }
+void Input::InjectText(std::string_view utf8) {
+    S().pending.push_back(Pending{PendingKind::Text, {}, true, 0, std::string(utf8)});
+}
+
+void Input::InjectTextKey(TextKey key) {
+    S().pending.push_back(Pending{PendingKind::TextKey, {}, true, 0, {}, key});
+}
+
 void Input::InjectBackKey() {
     Queue(PendingKind::Back, {}, true, 0);
 }

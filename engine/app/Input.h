@@ -49,6 +49,10 @@ class Input {
     static const std::string& TypedText();
     /// Editing keys pressed this frame, in order.
     static const std::vector<TextKey>& TypedKeys();
+    /// Injects typed text (scripted play, tests); the next frame sees it.
+    static void InjectText(std::string_view utf8);
+    /// Injects an editing key; the next frame sees it.
+    static void InjectTextKey(TextKey key);
     /// Backend side (and tests): text arrived during this frame's input step.
     static void RecordText(std::string_view utf8);
     /// Backend side (and tests): an editing key was pressed during this frame's input step.

@@ -70,54 +70,52 @@ TweenPtr Tweens::Value(glm::vec3 from, glm::vec3 to, float duration, std::functi
     }));
 }
 
-TweenPtr Tweens::Move(GameObject& object, glm::vec3 to, float duration, bool world) {
+namespace {
+
+// A Transform value from where it is when the tween begins to `to`: `read` takes the start,
+// `write` sets the blend. The tween is tied to the object.
+template <class Read, class Write>
+TweenPtr TransformTween(GameObject& object, glm::vec3 to, float duration, Read read, Write write) {
     Ref<GameObject> ref(&object);
     auto from = std::make_shared<glm::vec3>(0.0f);
-    auto t = std::make_shared<Tween>(duration, [ref, from, to, world](float e, float) {
-        if (GameObject* o = ref.Get()) {
-            const glm::vec3 p = *from + (to - *from) * e;
-            world ? o->GetTransform().SetPosition(p) : o->GetTransform().SetLocalPosition(p);
-        }
-    });
-    t->SetTarget(&object)->OnStart([ref, from, world] {
+    auto t = std::make_shared<Tween>(duration, [ref, from, to, write](float e, float) {
         if (GameObject* o = ref.Get())
-            *from = world ? o->GetTransform().Position() : o->GetTransform().LocalPosition();
+            write(o->GetTransform(), *from + (to - *from) * e);
     });
-    return Start(t);
+    t->SetTarget(&object)->OnStart([ref, from, read] {
+        if (GameObject* o = ref.Get())
+            *from = read(o->GetTransform());
+    });
+    return Tweens::Start(t);
+}
+
+}  // namespace
+
+TweenPtr Tweens::Move(GameObject& object, glm::vec3 to, float duration, bool world) {
+    return TransformTween(
+        object, to, duration,
+        [world](const Transform& t) { return world ? t.Position() : t.LocalPosition(); },
+        [world](Transform& t, glm::vec3 p) { world ? t.SetPosition(p) : t.SetLocalPosition(p); });
 }
 
 TweenPtr Tweens::Rotate(GameObject& object, glm::vec3 to, float duration) {
-    Ref<GameObject> ref(&object);
-    auto from = std::make_shared<glm::vec3>(0.0f);
-    auto t = std::make_shared<Tween>(duration, [ref, from, to](float e, float) {
-        if (GameObject* o = ref.Get())
-            o->GetTransform().SetLocalEulerAngles(*from + (to - *from) * e);
-    });
-    t->SetTarget(&object)->OnStart([ref, from, to] {
-        if (GameObject* o = ref.Get()) {
+    return TransformTween(
+        object, to, duration,
+        [to](const Transform& t) {
             // Read back angles lie in [0, 360); take the start nearest the target's numbers so
             // that a turn from 0 to -5 degrees does not go the long way round.
-            glm::vec3 a = o->GetTransform().LocalEulerAngles();
+            glm::vec3 a = t.LocalEulerAngles();
             for (int i = 0; i < 3; ++i)
                 a[i] -= 360.0f * std::round((a[i] - to[i]) / 360.0f);
-            *from = a;
-        }
-    });
-    return Start(t);
+            return a;
+        },
+        [](Transform& t, glm::vec3 angles) { t.SetLocalEulerAngles(angles); });
 }
 
 TweenPtr Tweens::Scale(GameObject& object, glm::vec3 to, float duration) {
-    Ref<GameObject> ref(&object);
-    auto from = std::make_shared<glm::vec3>(1.0f);
-    auto t = std::make_shared<Tween>(duration, [ref, from, to](float e, float) {
-        if (GameObject* o = ref.Get())
-            o->GetTransform().SetLocalScale(*from + (to - *from) * e);
-    });
-    t->SetTarget(&object)->OnStart([ref, from] {
-        if (GameObject* o = ref.Get())
-            *from = o->GetTransform().LocalScale();
-    });
-    return Start(t);
+    return TransformTween(
+        object, to, duration, [](const Transform& t) { return t.LocalScale(); },
+        [](Transform& t, glm::vec3 s) { t.SetLocalScale(s); });
 }
 
 TweenPtr Tweens::Jump(GameObject& object, glm::vec3 to, float power, int jumps, float duration, bool world) {

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/Input.h"
@@ -19,7 +20,12 @@ UIDebugView::UIDebugView(World& w) : world(w) {
 }
 
 void UIDebugView::Draw() {
-    ImGui::SetNextWindowSize(ImVec2(420, 360), ImGuiCond_FirstUseEver);
+    // Folded, near the bottom: the other panels open at the top, and the middle of the picture
+    // stays clear until someone opens this one.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(10.0f, std::max(10.0f, display.y - 140.0f)), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(std::min(520.0f, display.x - 20.0f), 280.0f), ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("UI")) {
         ImGui::End();
         return;

@@ -133,7 +133,8 @@ void UIEventSystem::Process(World& world) {
     const long long frame = Time::FrameCount();
     if (s.world == &world && s.frame == frame)
         return;
-    if (s.world != &world) {
+    // A new world (perhaps at the old one's address: its frame count starts again) starts afresh.
+    if (s.world != &world || frame < s.frame) {
         s = State{};
         s.world = &world;
     }

@@ -116,7 +116,7 @@ void UIScrollView::OnPointerPress(const UIPointerEvent&) {
 void UIScrollView::OnDragStart(const UIPointerEvent& e) {
     dragging = true;
     velocity = glm::vec2(0.0f);
-    lastDragTime = Time::RealtimeSinceStartup();
+    lastDragTime = Time::UnscaledTime() - Time::UnscaledDeltaTime();
     OnDrag(e);
 }
 
@@ -128,8 +128,10 @@ void UIScrollView::OnDrag(const UIPointerEvent& e) {
         if ((over[i] > 0.0f && d[i] > 0.0f) || (over[i] < 0.0f && d[i] < 0.0f))
             d[i] *= 0.5f;
     MoveContent(d);
-    const double now = Time::RealtimeSinceStartup();
-    const float dt = static_cast<float>(std::max(1e-3, now - lastDragTime));
+    // Frame time, not the wall clock: pointer moves arrive once a frame, and headless runs
+    // simulate their frames.
+    const double now = Time::UnscaledTime();
+    const float dt = static_cast<float>(std::max(1.0 / 240.0, now - lastDragTime));
     lastDragTime = now;
     // Smoothed so that one jittery frame does not decide the fling.
     velocity = velocity * 0.5f + (d / dt) * 0.5f;
@@ -138,7 +140,7 @@ void UIScrollView::OnDrag(const UIPointerEvent& e) {
 void UIScrollView::OnDragEnd(const UIPointerEvent&) {
     dragging = false;
     // A finger held still before letting go throws nothing.
-    if (Time::RealtimeSinceStartup() - lastDragTime > 0.1)
+    if (Time::UnscaledTime() - lastDragTime > 0.1)
         velocity = glm::vec2(0.0f);
 }
 
