@@ -6,6 +6,8 @@
 #include <iostream>
 #include <thread>
 
+#include <fstream>
+#include <sstream>
 #include "engine/anim/AnimComponents.h"
 #include "engine/app/AppBackend.h"
 #include "engine/app/AppFrameBridge.h"
@@ -25,6 +27,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenComponents.h"
 #include "engine/ui/UIComponents.h"
+#include "engine/ui/UIDump.h"
 #include "game/core/BasicCoroutineHandler.h"
 #include "game/core/FlowComponents.h"
 #include "game/core/GameInit.h"
@@ -36,6 +39,7 @@
 #include "game/devtools/PreviewRace.h"
 #include "game/devtools/ProfileDumper.h"
 #include "game/devtools/RideTool.h"
+#include "game/devtools/ScriptDriver.h"
 #include "game/devtools/TableDumper.h"
 #include "game/opponents/OpponentComponents.h"
 #include "game/platform/DesktopBridge.h"
@@ -184,8 +188,26 @@ int GameApp::RunGame(const LaunchOptions& options) {
         PreviewRace::Request(*options.track);
     if (options.screen && !UIManager::RequestScreen(*options.screen)) {
         std::cerr << "quorvex: --screen " << qv::Log::Printable(*options.screen)
-                  << " is no screen (MainUI, SettingUI, RateUI, ExitUI, SearchUI, GameUI, ResultUI, BonusResultUI)\n";
+                  << " is no screen (MainUI, SettingUI, RateUI, ExitUI, SearchUI, GameUI, ResultUI, "
+                     "BonusResultUI)\n";
         return 1;
+    }
+    ScriptDriver::Reset();
+    if (options.script) {
+        std::ifstream in(*options.script, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        std::optional<std::vector<ScriptDriver::Step>> steps;
+        if (in)
+            steps = ScriptDriver::Parse(text.str(), error);
+        else
+            error = "cannot be read";
+        if (!steps) {
+            std::cerr << "quorvex: --script " << qv::Log::Printable(*options.script) << ": " << error << "\n";
+            return 1;
+        }
+        ScriptDriver::Configure(std::move(*steps), &std::cout);
     }
     QualityManager::OverrideQuality(options.quality);
     qv::Random::InitState(options.seed
@@ -216,7 +238,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
         config.width = int(options.window->first);
         config.height = int(options.window->second);
     }
-    GameView::PrepareDisplay(config, options.screenshot.has_value());
+    GameView::PrepareDisplay(config, options.screenshot.has_value() || options.script.has_value());
     std::unique_ptr<qv::AppBackend> backend = qv::AppBackend::Create(config);
     const bool headless = backend->IsHeadless();
     // Headless runs mix nothing: a seeded run must not depend on a sound card. The device opens
@@ -243,7 +265,7 @@ int GameApp::RunGame(const LaunchOptions& options) {
         const bool fixedFrames = headless || options.screenshot.has_value();
         const double fixedFrame = 1.0 / 60.0;
         // A headless autoplay run plays as fast as it can.
-        const bool paced = !options.frames && !(headless && options.autoplay);
+        const bool paced = !options.frames && !(headless && (options.autoplay || options.script));
         auto last = std::chrono::steady_clock::now();
         std::int64_t frame = 0;
         QuitRequest::Clear();
@@ -263,6 +285,8 @@ int GameApp::RunGame(const LaunchOptions& options) {
                 std::this_thread::sleep_until(next);
             }
         }
+        if (options.dumpUi)
+            std::cout << qv::UIDump::ToJsonLines(qv::UIDump::List(world));
         world.BroadcastQuit();
         world.RunFrame(0);  // lets quit handling (deferred destruction) finish
         if (exitCode == 0)

@@ -167,6 +167,16 @@ void GameView::DrawHeadlessFrame(float alpha) {
     AfterFrame(true);
 }
 
+bool GameView::RequestScreenshot(const std::string& path) {
+    if (backend.IsHeadless() && !egl)
+        return false;
+    options.screenshot = path;
+    options.screenshotFrame = qv::Time::FrameCount() + 1;
+    screenshotTried = false;
+    screenshotWritten = false;
+    return true;
+}
+
 void GameView::AfterFrame(bool drewPicture) {
     if (drewPicture && firstFrameSeconds < 0.0) {
         firstFrameSeconds = ProcessAgeSeconds();

@@ -65,6 +65,9 @@ class GameView {
     qv::Renderer& GetRenderer() const { return *renderer; }
     /// The developer overlay, or null (headless).
     qv::DevOverlay* GetOverlay() const { return overlay.get(); }
+    /// Writes the next drawn frame to `path` (the script driver's shots). False when this run draws
+    /// no pictures (headless without a screenshot context).
+    bool RequestScreenshot(const std::string& path);
     /// True once the screenshot file was written.
     bool ScreenshotWritten() const { return screenshotWritten; }
     /// Seconds from the process's start to the end of the first drawn frame; negative before it.

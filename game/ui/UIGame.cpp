@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
 #include "game/core/GameManager.h"
 #include "game/racer/PlayerController.h"
@@ -124,6 +125,9 @@ void UIGame::InitRankItem() {
         if (used)
             row->ResetInfo(*_players[i].Get(), int(i));
     }
+    // The grid lays the rows out again (a cloned row takes the next cell).
+    if (qv::UIGrid* grid = ItemGrid ? ItemGrid->GetComponent<qv::UIGrid>() : nullptr)
+        grid->Reposition();
 }
 
 UIRankItem* UIGame::Row(int rank) const {

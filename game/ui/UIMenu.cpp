@@ -193,6 +193,9 @@ void UIMenu::ShowUI() {
 
 void UIMenu::CloseUI() {
     GetGameObject().SetActive(false);
+    // The banner advert belongs to the menu: its strip goes with it.
+    if (UIManager* ui = UIManager::Instance(); ui && ui->uibanner)
+        ui->uibanner->GetGameObject().SetActive(false);
 }
 
 void UIMenu::ShowLevelProgerss() {

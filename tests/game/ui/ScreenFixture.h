@@ -48,6 +48,7 @@ class ScreenFixture : public ::testing::Test {
         GameApp::RegisterComponents();
         PlayerController::LapFinishedEvent.Clear();
         UILoading::curprogress = 40.0f;
+        UIManager::RequestScreen("");
         screenToken = {};
     }
     void TearDown() override {
