@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/racer/PlayerBase.h"
 #include "game/racer/RiderComponents.h"
 
@@ -70,6 +71,7 @@ BENCHMARK(BM_ParseRiderController)->Unit(benchmark::kMicrosecond);
 static void BM_RiderPoseAndSkin(benchmark::State& state) {
     qv::Log::SetQuiet(true);
     quorvex::RiderComponents::Register();
+    quorvex::RacerLooks::Register();
     qv::World world;
     std::vector<qv::Animator*> animators;
     std::size_t vertices = 0;

@@ -15,8 +15,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/CoinManager.h"
-#include "game/core/GameSettingManager.h"
 #include "game/core/LevelComponents.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
 #include "game/racer/RacerComponents.h"
@@ -32,6 +33,7 @@ struct Track {
         qv::Log::SetQuiet(true);
         qv::Resources::SetRoot(QV_ASSET_ROOT);
         quorvex::RacerComponents::Register();
+        quorvex::RacerLooks::Register();
         world = std::make_unique<qv::World>();
         physics = std::make_unique<qv::PhysicsWorld>(*world);
         Box({190, -1, 0}, {420, 2, 4});
@@ -83,7 +85,10 @@ void BM_OneRacerRide10Seconds(benchmark::State& state) {
     // Simulated seconds per second of run time: how many times faster than real time.
     state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OneRacerRide10Seconds)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OneRacerRide10Seconds)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_ThreeRacersFrame(benchmark::State& state) {
     Track track(3);

@@ -35,6 +35,7 @@
 #include "game/presentation/ItemArt.h"
 #include "game/presentation/PieceArt.h"
 #include "game/presentation/PropArt.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/TrackComponents.h"
 
@@ -60,6 +61,7 @@ void BM_BackgroundFrame(benchmark::State& state) {
     qv::PhysicsComponents::Register();
     qv::RenderComponents::Register();
     quorvex::TrackComponents::Register();
+    quorvex::RacerLooks::Register();
     quorvex::WorldComponents::Register();
     qv::RenderSettings::Reset();
     qv::RenderSettings::SetAntiAliasing(0);

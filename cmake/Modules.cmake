@@ -23,6 +23,15 @@ endif()
 
 # qv_engine_module(name dep...) builds engine/<name>/*.cpp into qv_<name>.
 function(qv_engine_module name)
+  set_property(GLOBAL APPEND PROPERTY QV_ENGINE_MODULES ${name})
+  # A folder may include the folders it links, and theirs.
+  set(allowed ${ARGN})
+  foreach(dep ${ARGN})
+    get_property(below GLOBAL PROPERTY QV_ENGINE_BELOW_${dep})
+    list(APPEND allowed ${below})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY QV_ENGINE_BELOW_${name} ${allowed})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/engine/${name}/*.cpp")
   if(NOT srcs)
     # A folder without sources yet: keep the target so that dependents configure.
@@ -58,32 +67,51 @@ function(qv_engine_module name)
   endif()
   target_compile_definitions(qv_${name} PUBLIC QV_ASSET_ROOT="${QV_ASSET_ROOT}")
   qv_warnings(qv_${name})
+  qv_include_check(qv_${name} engine ${name} "${allowed}")
 endfunction()
 
-# qv_game_module(name dep...) builds game/<name>/*.cpp into quorvex_<name>.
-function(qv_game_module name)
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/game/${name}/*.cpp")
-  if(NOT srcs)
-    set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
-  endif()
-  add_library(quorvex_${name} STATIC ${srcs})
-  target_include_directories(quorvex_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-  foreach(dep ${ARGN})
-    target_link_libraries(quorvex_${name} PUBLIC ${dep})
+# qv_include_check(target kind folder allowed): before `target` compiles, refuses any include of
+# <kind>/<folder> that crosses a forbidden seam (cmake/CheckIncludes.cmake). It runs again whenever
+# a file of the folder changes; a new file reconfigures (the globs are CONFIGURE_DEPENDS).
+function(qv_include_check target kind folder allowed)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${kind}/${folder}/*.h"
+       "${CMAKE_SOURCE_DIR}/${kind}/${folder}/*.cpp")
+  set(stamp "${CMAKE_BINARY_DIR}/include-checks/${kind}_${folder}.ok")
+  string(REPLACE ";" "," allowedArg "${allowed}")  # a list would be split into arguments
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -DKIND=${kind} -DFOLDER=${folder} "-DALLOWED=${allowedArg}"
+            -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the includes of ${kind}/${folder}"
+    VERBATIM)
+  add_custom_target(${target}_includes DEPENDS "${stamp}")
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# qv_game_layers(folder...) builds each game/<folder> (bottom first) into quorvex_<folder>, which
+# links the library below it and so every one further down; the lowest links the whole engine.
+# A folder may include only the folders before it in the list (checked on every build).
+function(qv_game_layers)
+  get_property(engine GLOBAL PROPERTY QV_ENGINE_MODULES)
+  set(below "")
+  foreach(folder ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/game/${folder}/*.cpp")
+    if(NOT srcs)
+      set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+    endif()
+    add_library(quorvex_${folder} STATIC ${srcs})
+    target_include_directories(quorvex_${folder} PUBLIC "${CMAKE_SOURCE_DIR}")
+    if(below)
+      list(GET below -1 previous)
+      target_link_libraries(quorvex_${folder} PUBLIC quorvex_${previous})
+    else()
+      foreach(module ${engine})
+        target_link_libraries(quorvex_${folder} PUBLIC qv_${module})
+      endforeach()
+    endif()
+    qv_warnings(quorvex_${folder})
+    qv_include_check(quorvex_${folder} game ${folder} "${below}")
+    list(APPEND below ${folder})
   endforeach()
-  qv_warnings(quorvex_${name})
-endfunction()
-
-# The shipping game's folders below the developer tools, still one library.
-function(qv_game_library)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/game/*.cpp")
-  list(REMOVE_ITEM srcs "${CMAKE_SOURCE_DIR}/game/main.cpp")
-  list(FILTER srcs EXCLUDE REGEX "/game/(devtools|app)/")
-  if(NOT srcs)
-    set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
-  endif()
-  add_library(quorvex_game STATIC ${srcs})
-  target_include_directories(quorvex_game PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(quorvex_game PUBLIC qv_core qv_assets qv_store qv_app qv_render qv_physics qv_anim qv_audio qv_nav qv_ui qv_tween)
-  qv_warnings(quorvex_game)
 endfunction()

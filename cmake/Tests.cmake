@@ -15,7 +15,17 @@ foreach(dir ${test_dirs})
   if(QV_SANITIZE AND tname STREQUAL "test_engine_app")
     target_sources(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp")
   endif()
-  target_link_libraries(${tname} PRIVATE quorvex_app GTest::gtest_main GTest::gmock)
+  # Engine tests see the engine alone (it knows nothing of the game); game tests get the whole
+  # program, whose registration (GameApp::RegisterComponents) their scenes need.
+  if(rel MATCHES "^engine/")
+    get_property(engine GLOBAL PROPERTY QV_ENGINE_MODULES)
+    foreach(module ${engine})
+      target_link_libraries(${tname} PRIVATE qv_${module})
+    endforeach()
+    target_link_libraries(${tname} PRIVATE GTest::gtest_main GTest::gmock)
+  else()
+    target_link_libraries(${tname} PRIVATE quorvex_app GTest::gtest_main GTest::gmock)
+  endif()
   target_include_directories(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${tname} PRIVATE QV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
                                               QV_QUORVEX_BIN="$<TARGET_FILE:quorvex>")
@@ -36,3 +46,19 @@ else()
   add_test(NAME check_levels COMMAND quorvex --check-levels --assets "${CMAKE_SOURCE_DIR}/assets")
   set_tests_properties(check_levels PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 300)
 endif()
+
+# The include check refuses a forbidden seam: a racer file that includes the race flow, and an
+# engine file that includes the game (fixtures under tests/data/layers).
+add_test(NAME include_check_refuses_a_game_seam
+         COMMAND ${CMAKE_COMMAND} -DKIND=game -DFOLDER=racer -DALLOWED=shared,data,platform
+                 -DROOT=${CMAKE_SOURCE_DIR}/tests/data/layers -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+set_tests_properties(include_check_refuses_a_game_seam PROPERTIES
+  PASS_REGULAR_EXPRESSION "forbidden seam.*game/racer/Refused.cpp: #include \"game/core/GameManager.h\"")
+add_test(NAME include_check_refuses_the_game_in_the_engine
+         COMMAND ${CMAKE_COMMAND} -DKIND=engine -DFOLDER=physics -DALLOWED=core,assets
+                 -DROOT=${CMAKE_SOURCE_DIR}/tests/data/layers -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+set_tests_properties(include_check_refuses_the_game_in_the_engine PROPERTIES
+  PASS_REGULAR_EXPRESSION "forbidden seam.*engine/physics/Refused.h: #include \"game/shared/GameDefine.h\"")
+add_test(NAME include_check_passes_what_is_allowed
+         COMMAND ${CMAKE_COMMAND} -DKIND=game -DFOLDER=core -DALLOWED=shared,data,platform,racer
+                 -DROOT=${CMAKE_SOURCE_DIR}/tests/data/layers -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)

@@ -28,10 +28,8 @@
 #include "engine/tween/TweenComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UIDump.h"
-#include "game/core/BasicCoroutineHandler.h"
 #include "game/core/FlowComponents.h"
 #include "game/core/GameInit.h"
-#include "game/core/GameSettingManager.h"
 #include "game/core/LevelComponents.h"
 #include "game/devtools/AutoPlay.h"
 #include "game/devtools/DevtoolsComponents.h"
@@ -48,10 +46,13 @@
 #include "game/presentation/GameView.h"
 #include "game/presentation/PresentationComponents.h"
 #include "game/presentation/QualityManager.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/RacerComponents.h"
 #include "game/racer/RiderComponents.h"
 #include "game/racer/TrackComponents.h"
+#include "game/shared/BasicCoroutineHandler.h"
+#include "game/shared/GameSettingManager.h"
 #include "game/shared/QuitRequest.h"
 #include "game/ui/UIComponents.h"
 #include "game/ui/UIManager.h"
@@ -333,6 +334,7 @@ void GameApp::RegisterComponents() {
     RacerComponents::Register();
     TrackComponents::Register();
     RiderComponents::Register();
+    RacerLooks::Register();
     // opponents
     OpponentComponents::Register();
     // ui

@@ -4,14 +4,14 @@
 
 #include "engine/core/Ref.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/IUIBlack.h"
+#include "game/core/IUIManager.h"
+#include "game/core/IUIResult.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/platform/FlurryManager.h"
-#include "game/ui/IUIBlack.h"
-#include "game/ui/IUIManager.h"
-#include "game/ui/IUIResult.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 

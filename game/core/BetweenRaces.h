@@ -3,8 +3,8 @@
 
 #include "engine/core/Routine.h"
 #include "game/core/AfterRaceScreen.h"
-#include "game/core/GameDefine.h"
-#include "game/core/UserActionOnFinish.h"
+#include "game/shared/GameDefine.h"
+#include "game/shared/UserActionOnFinish.h"
 
 namespace quorvex {
 

@@ -7,12 +7,12 @@
 #include "game/core/Coin.h"
 #include "game/core/CoinPath.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/IUIGame.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/LevelData.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
-#include "game/ui/IUIGame.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 namespace {

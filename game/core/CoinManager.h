@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/core/SceneSingleton.h"
 #include "game/racer/ICoinCollector.h"
+#include "game/shared/SceneSingleton.h"
 
 namespace quorvex {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/GameManager.h"
+#include "game/core/IUIResult.h"
 #include "game/core/TutorialsManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
@@ -10,7 +11,6 @@
 #include "game/presentation/CameraController.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
-#include "game/ui/IUIResult.h"
 
 namespace quorvex {
 

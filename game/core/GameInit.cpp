@@ -7,11 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
+#include "game/core/LoadingProgress.h"
 #include "game/data/DataManager.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/QualityManager.h"
 #include "game/presentation/SoundBank.h"
-#include "game/ui/UILoading.h"
 
 namespace quorvex {
 
@@ -70,7 +70,7 @@ void GameInit::Update() {
     if (RandomMid <= progress && progress < RandomTop)
         progress += 20 * qv::Time::DeltaTime();
     slider = progress / 100;
-    UILoading::curprogress = progress;
+    LoadingProgress::curprogress = progress;
 }
 
 qv::Routine GameInit::LoadingRoutine() {

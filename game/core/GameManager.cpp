@@ -4,8 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/shared/QuitRequest.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/Key.h"
 #include "game/core/Level.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
@@ -13,6 +12,8 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/StartMarker.h"
+#include "game/shared/GameSettingManager.h"
+#include "game/shared/QuitRequest.h"
 
 namespace quorvex {
 
@@ -178,9 +179,9 @@ void GameManager::ShowKey() {
         level->ShowKey(true);
 }
 
-void GameManager::EatKey(PlayerController& playercon, Key* key) {
+void GameManager::EatKey(PlayerController& playercon, qv::Component* key) {
     if (Level* level = currentLevel.Get())
-        level->EatKey(playercon, key);
+        level->EatKey(playercon, dynamic_cast<Key*>(key));
 }
 
 }  // namespace quorvex

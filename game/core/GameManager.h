@@ -12,15 +12,15 @@
 #include "game/core/AfterRaceScreen.h"
 #include "game/core/BetweenRaces.h"
 #include "game/core/FinishRules.h"
-#include "game/core/GameDefine.h"
 #include "game/core/RaceStart.h"
-#include "game/core/SceneSingleton.h"
 #include "game/core/SeasonManager.h"
-#include "game/core/UserActionOnFinish.h"
 #include "game/data/DataReader.h"
 #include "game/data/LevelData.h"
 #include "game/racer/IRaceHost.h"
 #include "game/racer/RaceEvents.h"
+#include "game/shared/GameDefine.h"
+#include "game/shared/SceneSingleton.h"
+#include "game/shared/UserActionOnFinish.h"
 
 namespace qv {
 class GameObject;
@@ -47,9 +47,9 @@ class StartMarker;
 /// Scene singleton; also the racers' race host (IRaceHost), installed in Awake and cleared in
 /// OnDestroy. Racers are permanent scene objects listed in `players` (index 0 the human rider).
 /// Timed steps are routines of this component (scaled game time); advert pacing uses real time.
-/// Screens are reached through the thin interfaces of game/ui/. Main thread only; nothing here
-/// throws (a missing level template or racer is logged and the step is skipped).
-/// Doc: docs/race-flow.md.
+/// Screens are reached through the thin interfaces IUI* (game/core), which they install. Main thread only;
+/// nothing here throws (a missing level template or racer is logged and the step is skipped). Doc:
+/// docs/race-flow.md.
 class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     QV_COMPONENT(GameManager)
   public:
@@ -195,7 +195,7 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     /// Shows the level's key (the human racer started the last lap).
     void ShowKey() override;
     /// A racer reached the key in its last lap.
-    void EatKey(PlayerController& playercon, Key* key) override;
+    void EatKey(PlayerController& playercon, qv::Component* key) override;
     /// The coming race is a bonus race: the TestBonusLevel switch, or every race of a season with a
     /// bonus level won (stage = stage count).
     bool ShouldGoBonusMode() const;

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Time.h"
-#include "game/ui/IUIGame.h"
+#include "game/core/IUIGame.h"
 
 namespace quorvex {
 namespace {

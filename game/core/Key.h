@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/core/Delegates.h"
+#include "game/shared/Delegates.h"
 
 namespace quorvex {
 

@@ -5,7 +5,8 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/IUIFXManager.h"
+#include "game/core/IUIGame.h"
 #include "game/core/Key.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/DataManager.h"
@@ -17,8 +18,7 @@
 #include "game/racer/IRaceHost.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
-#include "game/ui/IUIFXManager.h"
-#include "game/ui/IUIGame.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 namespace {

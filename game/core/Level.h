@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

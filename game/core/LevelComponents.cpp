@@ -6,6 +6,7 @@
 #include "game/core/CoinPath.h"
 #include "game/core/Key.h"
 #include "game/core/Level.h"
+#include "game/core/SceneResManager.h"
 #include "game/core/TutorialPoint.h"
 #include "game/core/TutorialsManager.h"
 
@@ -13,7 +14,7 @@ namespace quorvex {
 
 void LevelComponents::Register() {
     qv::ComponentRegistry::RegisterAll<Level, Key, Coin, CoinPath, CoinManager, TutorialPoint,
-                                       TutorialsManager>();
+                                       TutorialsManager, SceneResManager>();
 }
 
 }  // namespace quorvex

@@ -9,7 +9,9 @@
 #include "engine/core/World.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/IUIGame.h"
+#include "game/core/IUIManager.h"
+#include "game/core/IUITutorial.h"
 #include "game/core/Level.h"
 #include "game/core/SceneResManager.h"
 #include "game/core/SeasonManager.h"
@@ -20,9 +22,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/racer/PlayerController.h"
-#include "game/ui/IUIGame.h"
-#include "game/ui/IUIManager.h"
-#include "game/ui/IUITutorial.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 
@@ -123,9 +123,10 @@ bool RaceStart::StartGame() {
     // A race without a level is riders falling for ever: refuse it before anything changes.
     const std::string path = LevelPathForRace();
     if (path.empty() || !qv::TemplateLoader::Load(path)) {
-        qv::Log::Error("No level to race on" +
-                       (path.empty() ? std::string() : " ('" + qv::Log::Printable(path) + "' does not load)") +
-                       ": the race is not started");
+        qv::Log::Error(
+            "No level to race on" +
+            (path.empty() ? std::string() : " ('" + qv::Log::Printable(path) + "' does not load)") +
+            ": the race is not started");
         return false;
     }
     gm.finishedPlayers.clear();

@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#include "game/core/GameDefine.h"
 #include "game/core/GameManager.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/presentation/RoadPalette.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -9,10 +9,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/core/SceneSingleton.h"
 #include "game/data/BgData.h"
 #include "game/data/DataReader.h"
 #include "game/data/LevelData.h"
+#include "game/shared/SceneSingleton.h"
 
 namespace qv {
 class Material;

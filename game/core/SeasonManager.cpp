@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 

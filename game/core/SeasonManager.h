@@ -1,11 +1,11 @@
 #pragma once
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Event.h"
-#include "game/core/GameDefine.h"
-#include "game/core/GameFinishState.h"
-#include "game/core/SceneSingleton.h"
 #include "game/data/DataReader.h"
 #include "game/data/LevelData.h"
+#include "game/shared/GameDefine.h"
+#include "game/shared/GameFinishState.h"
+#include "game/shared/SceneSingleton.h"
 
 namespace quorvex {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
-#include "game/core/TutorialType.h"
+#include "game/shared/TutorialType.h"
 
 namespace quorvex {
 

@@ -4,13 +4,13 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/IUITutorial.h"
 #include "game/core/TutorialPoint.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/platform/FlurryManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/racer/PlayerController.h"
-#include "game/ui/IUITutorial.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 

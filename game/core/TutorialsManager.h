@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Ref.h"
-#include "game/core/SceneSingleton.h"
 #include "game/racer/ITutorialPoints.h"
+#include "game/shared/SceneSingleton.h"
 
 namespace quorvex {
 

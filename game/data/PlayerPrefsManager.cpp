@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 #include "game/data/DataManager.h"
 
 namespace quorvex {

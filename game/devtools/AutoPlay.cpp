@@ -12,7 +12,7 @@
 #include "engine/core/Time.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/IUIBlack.h"
 #include "game/core/Level.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/PlayerPrefsManager.h"
@@ -22,8 +22,8 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
+#include "game/shared/GameSettingManager.h"
 #include "game/shared/QuitRequest.h"
-#include "game/ui/IUIBlack.h"
 
 namespace quorvex {
 

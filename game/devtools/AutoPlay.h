@@ -9,9 +9,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/AfterRaceScreen.h"
-#include "game/core/GameDefine.h"
-#include "game/ui/IUIManager.h"
-#include "game/ui/IUIResult.h"
+#include "game/core/IUIManager.h"
+#include "game/core/IUIResult.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

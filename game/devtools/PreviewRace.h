@@ -8,8 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/core/IUIManager.h"
 #include "game/racer/IRaceHost.h"
-#include "game/ui/IUIManager.h"
 
 namespace qv {
 class GameObject;

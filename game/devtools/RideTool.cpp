@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
 #include "game/racer/StartMarker.h"
@@ -94,6 +95,7 @@ bool RideTool::Begin() {
         }
 
     TrackComponents::Register();
+    RacerLooks::Register();
     qv::Random::InitState(options.seed);
     if (options.jitterSeed)
         jitterState = *options.jitterSeed * 0x9E3779B97F4A7C15ull + 1;  // never 0: xorshift would stick

@@ -11,8 +11,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
-#include "game/core/GameDefine.h"
 #include "game/racer/IRaceHost.h"
+#include "game/shared/GameDefine.h"
 
 namespace qv {
 class GameObject;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/core/SceneSingleton.h"
 #include "game/data/AINameData.h"
 #include "game/data/DataReader.h"
 #include "game/racer/IAIDirector.h"
+#include "game/shared/SceneSingleton.h"
 
 namespace quorvex {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -8,8 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/core/Delegates.h"
-#include "game/core/PersistentSingleton.h"
+#include "game/shared/Delegates.h"
+#include "game/shared/PersistentSingleton.h"
 
 namespace quorvex {
 

@@ -5,7 +5,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 
 namespace qv {
 class Animation;

@@ -6,8 +6,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
-#include "game/core/SceneSingleton.h"
 #include "game/presentation/SoundBank.h"
+#include "game/shared/SceneSingleton.h"
 
 namespace quorvex {
 

@@ -124,6 +124,10 @@ qv::ParticleSystem* ParticleManager::NextRoundRobin(EmitterList& list, int& coun
     return list[static_cast<std::size_t>(counter++)].Get();
 }
 
+bool ParticleManager::WillShowFx() const {
+    return QualityManager::WillShowFx();
+}
+
 qv::ParticleSystem* ParticleManager::GetBikeSmoke() {
     return HandOut(BikeSmokeList, CurBikeCounter);
 }

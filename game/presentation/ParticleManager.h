@@ -7,8 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/SceneSingleton.h"
 #include "game/racer/IRacerEffects.h"
+#include "game/shared/SceneSingleton.h"
 
 namespace qv {
 class Transform;
@@ -72,6 +72,8 @@ class ParticleManager : public SceneSingleton<ParticleManager>, public IRacerEff
     /// Uninstalls the effects, then the base.
     void OnDestroy() override;
 
+    /// The racers' effects follow the device grade: QualityManager::WillShowFx.
+    bool WillShowFx() const override;
     /// The next bike-smoke emitter not yet handed out, or null when the pool is used up.
     qv::ParticleSystem* GetBikeSmoke();
     /// The next ramp-smoke emitter (two per racer), or null.

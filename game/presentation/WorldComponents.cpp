@@ -1,7 +1,6 @@
 #include "game/presentation/WorldComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/core/SceneResManager.h"
 #include "game/presentation/AnimationTool.h"
 #include "game/presentation/ArtMaterial.h"
 #include "game/presentation/BackgroundArt.h"
@@ -18,7 +17,7 @@ namespace quorvex {
 void WorldComponents::Register() {
     PieceLooks::Register();
     qv::ComponentRegistry::RegisterAll<BillBoard, RotateSelf, MoveTool, LavaFlowControlUV, AnimationTool,
-                                       ArtMaterial, SceneResManager>();
+                                       ArtMaterial>();
     static bool meshesMade = false;
     if (!meshesMade) {
         meshesMade = true;

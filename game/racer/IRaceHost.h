@@ -1,13 +1,16 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
+
+namespace qv {
+class Component;
+}
 
 namespace quorvex {
 
 class PlayerController;
 class Level;
-class Key;
 
 /// What a racer asks of the race manager (GameManager implements it and installs itself with
 /// SetCurrent in its Awake, clearing it in OnDestroy). Every operation has a harmless default, which
@@ -33,9 +36,10 @@ class IRaceHost {
     /// Racers still in the race (GameManager.GetLivePlayerCount); the one ranked at this number
     /// wears the skull. Default 0 (no skull).
     virtual int GetLivePlayerCount() const { return 0; }
-    /// The human racer touched the level's key during its last lap (GameManager.EatKey). Default:
-    /// nothing.
-    virtual void EatKey(PlayerController& player, Key* key) {
+    /// The human racer touched the level's key during its last lap (GameManager.EatKey); `key` is
+    /// the touched component of type name "Key" (the race flow's Key), valid during the call.
+    /// Default: nothing.
+    virtual void EatKey(PlayerController& player, qv::Component* key) {
         (void)player;
         (void)key;
     }

@@ -21,6 +21,10 @@ class IRacerEffects {
     /// The installed effects, or null.
     static IRacerEffects* Current() { return current; }
 
+    /// Whether the device grade shows the racers' effects (ParticleManager answers with
+    /// QualityManager::WillShowFx). While false the racer asks for no landing smoke and takes no
+    /// emitters. Default false: with nothing installed there is nothing to show.
+    virtual bool WillShowFx() const { return false; }
     /// The sparkle of a jump in the air (ParticleManager.ShowJumpFx), at the rider's success point.
     virtual void ShowJumpFx(const glm::vec3& position) { (void)position; }
     /// Landing dust at the rear wheel (ParticleManager.ShowFallSmoke); `isBig` after a hard fall.

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/GameDefine.h"
 #include "game/racer/LadderControl.h"
 #include "game/racer/PlatformBase.h"
 #include "game/racer/PlayerController.h"
@@ -12,6 +11,7 @@
 #include "game/racer/RopeControl.h"
 #include "game/racer/SwingControl.h"
 #include "game/racer/ZiplineControl.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

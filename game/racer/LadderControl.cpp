@@ -2,9 +2,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/core/GameDefine.h"
 #include "game/racer/LadderPlatform.h"
 #include "game/racer/PlayerController.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

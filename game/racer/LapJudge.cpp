@@ -16,7 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/LevelFinish.h"
+#include "game/racer/LevelFinish.h"
 #include "game/racer/PlayerController.h"
 
 namespace quorvex {

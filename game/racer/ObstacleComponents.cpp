@@ -2,7 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "game/presentation/PieceLooks.h"
 #include "game/racer/LadderControl.h"
 #include "game/racer/LadderExit.h"
 #include "game/racer/LadderPlatform.h"
@@ -22,7 +21,6 @@ namespace quorvex {
 
 void ObstacleComponents::Register() {
     qv::PhysicsComponents::Register();
-    PieceLooks::Register();  // the pieces' looks
     qv::ComponentRegistry::RegisterAll<LadderPlatform, LadderControl, LadderExit, PolePlatform, PoleControl,
                                        RopeSpawn, Rope, RopeControl, RopeExit, Swing, SwingRotate,
                                        SwingControl, Zipline, ZiplineControl>();

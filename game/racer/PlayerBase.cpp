@@ -12,7 +12,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/data/DataManager.h"
-#include "game/presentation/QualityManager.h"
 #include "game/racer/BoneSave.h"
 #include "game/racer/IRacerEffects.h"
 #include "game/racer/TransDicts.h"
@@ -56,9 +55,9 @@ void PlayerBase::Awake() {
 }
 
 void PlayerBase::Start() {
-    if (!QualityManager::WillShowFx())
-        return;
     IRacerEffects& fx = IRacerEffects::Get();
+    if (!fx.WillShowFx())
+        return;
     if (!BikeSmokeFx && bikeSmokePos) {
         if (qv::ParticleSystem* p = fx.GetBikeSmoke()) {
             BikeSmokeFx = p;
@@ -265,7 +264,7 @@ void PlayerBase::SetRampSmokeState(bool state) {
 }
 
 void PlayerBase::SetZipLineFxState(bool state) {
-    if (!ziplinefx && QualityManager::WillShowFx())
+    if (!ziplinefx && IRacerEffects::Get().WillShowFx())
         ziplinefx = IRacerEffects::Get().GetZipLineFx();
     qv::ParticleSystem* fx = ziplinefx.Get();
     if (!fx)

@@ -76,7 +76,7 @@ class PlayerBase : public qv::Component, public IRacerVisual, public qv::IAnimat
     /// Finds the animator (this object or below) and the first skinned renderer below; gives the
     /// animator the bone-clip sampler.
     void Awake() override;
-    /// Takes the emitters from the pools when effects are shown (QualityManager::WillShowFx).
+    /// Takes the emitters from the pools when effects are shown (IRacerEffects::WillShowFx).
     void Start() override;
 
     // --- IRacerVisual ---------------------------------------------------------------------------

@@ -14,7 +14,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/UIEventSystem.h"
-#include "game/core/GameSettingManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
 #include "game/racer/IAIDirector.h"
@@ -32,6 +31,7 @@
 #include "game/racer/RacerClock.h"
 #include "game/racer/StateManager.h"
 #include "game/racer/ToolsManager.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 
@@ -835,7 +835,7 @@ void PlayerController::UpdateKey() {
         IRaceHost::Get().ShowKey();
 }
 
-void PlayerController::EatKey(Key* curkey) {
+void PlayerController::EatKey(qv::Component* curkey) {
     if (IRaceHost::Get().LapCount() == currentLapCount + 1)
         IRaceHost::Get().EatKey(*this, curkey);
 }

@@ -10,8 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/core/GameDefine.h"
 #include "game/racer/TrampolineJumpType.h"
+#include "game/shared/GameDefine.h"
 
 namespace qv {
 class Animator;
@@ -24,7 +24,6 @@ class IRacerBrain;
 class IRacerVisual;
 class IStopControl;
 class JumpManager;
-class Key;
 class Level;
 class LevelFinish;
 class PlatformBase;
@@ -394,8 +393,10 @@ class PlayerController : public qv::Component {
     void OnLapFinished(LevelFinish* levelFinish);
     /// Counts the lap and raises LapFinishedEvent (the LapJudge calls it; see OnLapFinished).
     void CompleteLap();
-    /// The racer touched the key: passed to the race manager only in the last lap.
-    void EatKey(Key* curkey);
+    /// The racer touched the key (the component of type name "Key" on the touched object; the key
+    /// belongs to the race flow, so the racer knows it by name only): passed to the race manager
+    /// only in the last lap.
+    void EatKey(qv::Component* curkey);
     /// A new race position from the ranking: stored; in an elimination race the crown, skull and
     /// HUD follow.
     void UpdateRank(int rank);

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -1,9 +1,9 @@
 #include "game/racer/PoleControl.h"
 
-#include "game/core/GameDefine.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/PolePlatform.h"
 #include "game/racer/StateManager.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

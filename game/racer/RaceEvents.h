@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -3,7 +3,6 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
-#include "game/presentation/art/RiderArt.h"
 #include "game/racer/BikeDicts.h"
 #include "game/racer/BoneSave.h"
 #include "game/racer/PlayerBase.h"
@@ -15,7 +14,6 @@ void RiderComponents::Register() {
     qv::AnimComponents::Register();
     qv::RenderComponents::Register();
     qv::ComponentRegistry::RegisterAll<PlayerBase, TransDicts, BikeDicts, BoneSave>();
-    RiderArt::Register();
 }
 
 }  // namespace quorvex

@@ -2,10 +2,10 @@
 
 namespace quorvex {
 
-/// Registration of the racer's visual: PlayerBase, TransDicts, BikeDicts and BoneSave, the
-/// engine's render types (the skins' SkinnedMeshRenderer) and the rider art (RiderArt: skin
-/// descriptors and bone clips). The racer template's rig needs them, so RacerComponents::Register
-/// calls this too; calling it again is harmless.
+/// Registration of the racer's visual: PlayerBase, TransDicts, BikeDicts and BoneSave and the
+/// engine's render types (the skins' SkinnedMeshRenderer). The racer template's rig needs them, so
+/// RacerComponents::Register calls this too; the rider art itself is the presentation's
+/// (RacerLooks). Calling it again is harmless.
 class RiderComponents {
   public:
     RiderComponents() = delete;

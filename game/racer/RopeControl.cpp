@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
-#include "game/core/GameDefine.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/Rope.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -8,11 +8,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/GameDefine.h"
-#include "game/presentation/QualityManager.h"
 #include "game/racer/IRacerEffects.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RacerClock.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 
@@ -146,7 +145,7 @@ void StateManager::Pass(PlayerController& racerRef, qv::RigidBody& bodyRef, Game
         // A ramp's own volume sets the state.
         if (Carries(ground.collider, "Ramp"))
             return;
-        if (state != PlayerState::OnGround && QualityManager::WillShowFx() && minYVel < -1.0f) {
+        if (state != PlayerState::OnGround && IRacerEffects::Get().WillShowFx() && minYVel < -1.0f) {
             const bool big = minYVel < -30.0f;
             const glm::vec3 smoke = racer->AttachPointPosition(0);
             if (qv::Physics::Raycast(smoke, {0.0f, -1.0f, 0.0f}, kSmokeRay, mask, nullptr,

@@ -1,8 +1,8 @@
 #include "game/racer/SwingControl.h"
 
-#include "game/core/GameDefine.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/Swing.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

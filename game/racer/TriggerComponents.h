@@ -5,9 +5,9 @@ namespace quorvex {
 /// Registration of the track-object trigger and launcher component types with
 /// qv::ComponentRegistry, so that racer, piece and level templates can name them: TriggerManager,
 /// CollisionManager, DirectionCheck, Ramp, RampControl, Trampoline, SlidePlatform, ForceArea,
-/// FlipPlatform, BreakForce, Teleport, and the finish line and key markers the trigger handler
-/// recognises (LevelFinish, Key). Call once at start-up, before the first template loads (with the
-/// racer's own registration); calling it again is harmless.
+/// FlipPlatform, BreakForce, Teleport, and the finish line the trigger handler recognises
+/// (LevelFinish; the key is the race flow's and registers with the level's types). Call once at start-up,
+/// before the first template loads (with the racer's own registration); calling it again is harmless.
 class TriggerComponents {
   public:
     TriggerComponents() = delete;

@@ -8,14 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/core/Key.h"
-#include "game/core/LevelFinish.h"
 #include "game/racer/BreakForce.h"
 #include "game/racer/DirectionCheck.h"
 #include "game/racer/ForceArea.h"
 #include "game/racer/ICoinCollector.h"
 #include "game/racer/IRacerVisual.h"
 #include "game/racer/ITutorialPoints.h"
+#include "game/racer/LevelFinish.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RacerClock.h"
 #include "game/racer/Ramp.h"
@@ -148,8 +147,9 @@ void TriggerManager::OnTriggerEnter(qv::Collider& other) {
             return;
         }
     }
-    if ((key = object.GetComponent<Key>())) {
-        racer->EatKey(key.Get());
+    if (qv::Component* found = FindComponentNamed(object, "Key")) {
+        key = found;
+        racer->EatKey(found);
         return;
     }
     if ((directionCheck = object.GetComponent<DirectionCheck>()) && ForceDirection(*racer, *directionCheck))

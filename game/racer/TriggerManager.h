@@ -14,7 +14,6 @@ namespace quorvex {
 class BreakForce;
 class DirectionCheck;
 class ForceArea;
-class Key;
 class LadderControl;
 class LadderExit;
 class LadderPlatform;
@@ -72,7 +71,8 @@ class TriggerManager : public qv::Component {
     qv::Ref<Teleport> teleporter;
     /// The touched "Coin" component.
     qv::Ref<qv::Component> coin;
-    qv::Ref<Key> key;
+    /// The touched "Key" component (the race flow's key, known here by its type name).
+    qv::Ref<qv::Component> key;
     /// The touched "TutorialPoint" component.
     qv::Ref<qv::Component> tutorialPoint;
 

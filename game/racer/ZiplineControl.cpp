@@ -3,11 +3,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/RigidBody.h"
-#include "game/core/GameDefine.h"
 #include "game/racer/IRacerVisual.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RacerClock.h"
 #include "game/racer/Zipline.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

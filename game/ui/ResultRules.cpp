@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/core/GameDefine.h"
 #include "game/data/PlayerPrefsManager.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

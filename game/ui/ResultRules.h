@@ -1,6 +1,6 @@
 #pragma once
-#include "game/core/GameFinishState.h"
-#include "game/core/UserActionOnFinish.h"
+#include "game/shared/GameFinishState.h"
+#include "game/shared/UserActionOnFinish.h"
 
 namespace quorvex {
 

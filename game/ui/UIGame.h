@@ -7,8 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/core/IUIGame.h"
 #include "game/racer/IRaceHud.h"
-#include "game/ui/IUIGame.h"
 
 namespace qv {
 class UILabel;

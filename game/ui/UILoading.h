@@ -2,6 +2,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/LoadingProgress.h"
 
 namespace qv {
 class UISprite;
@@ -15,9 +16,9 @@ namespace quorvex {
 class UILoading : public qv::Component {
     QV_COMPONENT(UILoading)
   public:
-    /// Loading progress shared by the two scenes, 0..100. The loading scene writes it while the
-    /// native loading cover is gone; the game scene's bar starts from it.
-    static inline float curprogress = 0;
+    /// Loading progress shared by the two scenes, 0..100 (LoadingProgress::curprogress, which the
+    /// loading scene writes); the game scene's bar starts from it.
+    static inline float& curprogress = LoadingProgress::curprogress;
     /// Percent a second the bar fills in the game scene.
     static constexpr float FillRate = 60.0f;
 

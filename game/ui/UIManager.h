@@ -5,9 +5,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/AfterRaceScreen.h"
-#include "game/core/GameDefine.h"
-#include "game/core/SceneSingleton.h"
-#include "game/ui/IUIManager.h"
+#include "game/core/IUIManager.h"
+#include "game/shared/GameDefine.h"
+#include "game/shared/SceneSingleton.h"
 #include "game/ui/UIType.h"
 
 namespace quorvex {

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/core/Timer.h"
+#include "game/shared/Timer.h"
 
 namespace qv {
 class UILabel;

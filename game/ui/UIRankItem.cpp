@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
-#include "game/core/GameDefine.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/racer/PlayerController.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/core/GameDefine.h"
-#include "game/ui/IUIResult.h"
+#include "game/core/IUIResult.h"
+#include "game/shared/GameDefine.h"
 #include "game/ui/ResultRules.h"
 #include "game/ui/VideoButton.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UILabel.h"
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvex {

@@ -4,7 +4,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/ui/IUITutorial.h"
+#include "game/core/IUITutorial.h"
 
 namespace qv {
 class UILabel;

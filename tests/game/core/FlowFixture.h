@@ -17,7 +17,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/app/GameApp.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
 #include "game/core/SeasonManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
@@ -25,6 +24,7 @@
 #include "game/platform/Platform.h"
 #include "game/platform/RecordingBridge.h"
 #include "game/racer/PlayerController.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex::test {
 

@@ -7,10 +7,10 @@
 #include "engine/render/RenderSettings.h"
 #include "game/app/GameApp.h"
 #include "game/core/GameInit.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/LoadingProgress.h"
 #include "game/platform/Platform.h"
 #include "game/presentation/SoundBank.h"
-#include "game/ui/UILoading.h"
+#include "game/shared/GameSettingManager.h"
 
 using quorvex::GameInit;
 using quorvex::Quality;
@@ -43,7 +43,7 @@ TEST(GameInit, RenderingPresetFollowsTheGrade) {
 
 TEST(GameInit, BarCreepsThenTheGameSceneBuildsOverSeveralFramesAndTakesOver) {
     quorvex::Platform::ResetStatics();
-    quorvex::UILoading::curprogress = 0;
+    quorvex::LoadingProgress::curprogress = 0;
     quorvex::GameApp::RegisterComponents();
     qv::World world;
     ASSERT_TRUE(qv::SceneLoader::LoadScene(world, "Scenes/Loading", 0));
@@ -78,6 +78,6 @@ TEST(GameInit, BarCreepsThenTheGameSceneBuildsOverSeveralFramesAndTakesOver) {
     for (const auto& clip : quorvex::SoundBank::ClipNames())
         EXPECT_TRUE(qv::AudioClipLibrary::Contains(clip)) << clip << " is made under the loading bar";
     EXPECT_TRUE(quorvex::Platform::IsHaveshowFakeLoadingover);
-    EXPECT_GE(quorvex::UILoading::curprogress, 50.0f) << "the game scene's bar continues from here";
-    EXPECT_LT(quorvex::UILoading::curprogress, 90.0f);
+    EXPECT_GE(quorvex::LoadingProgress::curprogress, 50.0f) << "the game scene's bar continues from here";
+    EXPECT_LT(quorvex::LoadingProgress::curprogress, 90.0f);
 }

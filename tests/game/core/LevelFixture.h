@@ -20,13 +20,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/GameSettingManager.h"
+#include "game/core/IUIFXManager.h"
+#include "game/core/IUIGame.h"
+#include "game/core/IUITutorial.h"
 #include "game/core/LevelComponents.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerPrefsManager.h"
-#include "game/ui/IUIFXManager.h"
-#include "game/ui/IUIGame.h"
-#include "game/ui/IUITutorial.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex::test {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/ui/IUIBlack.h"
-#include "game/ui/IUIGame.h"
-#include "game/ui/IUIManager.h"
-#include "game/ui/IUIResult.h"
+#include "game/core/IUIBlack.h"
+#include "game/core/IUIGame.h"
+#include "game/core/IUIManager.h"
+#include "game/core/IUIResult.h"
 
 namespace quorvex::test {
 

@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 class KeyForwardingHost : public RecordingRaceHost {
   public:
     Level* level = nullptr;
-    void EatKey(PlayerController& player, Key* key) override {
+    void EatKey(PlayerController& player, qv::Component* key) override {
         RecordingRaceHost::EatKey(player, key);
         if (level)
-            level->EatKey(player, key);
+            level->EatKey(player, dynamic_cast<Key*>(key));
     }
     void ShowKey() override {
         RecordingRaceHost::ShowKey();

@@ -20,13 +20,14 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/Texture.h"
-#include "game/core/GameDefine.h"
 #include "game/core/SceneResManager.h"
 #include "game/data/DataManager.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/presentation/RoadPalette.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/RaceEvents.h"
 #include "game/racer/TrackComponents.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 namespace {
@@ -40,6 +41,7 @@ class SceneResManagerTest : public ::testing::Test {
         qv::PhysicsComponents::Register();
         qv::RenderComponents::Register();
         TrackComponents::Register();
+        RacerLooks::Register();
         WorldComponents::Register();
         world = std::make_unique<qv::World>();
         manager = world->CreateObject("SceneResManager")->AddComponent<SceneResManager>();

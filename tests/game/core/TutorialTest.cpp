@@ -13,9 +13,9 @@
 #include "engine/physics/Layers.h"
 #include "game/app/GameApp.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSettingManager.h"
 #include "game/core/TutorialPoint.h"
 #include "game/racer/RaceHarness.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex::test {
 namespace {

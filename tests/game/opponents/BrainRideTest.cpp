@@ -11,6 +11,7 @@
 #include "game/opponents/NavMeshManager.h"
 #include "game/opponents/OpponentComponents.h"
 #include "game/opponents/TriggerInfo.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/racer/RaceHarness.h"
 #include "game/racer/Teleport.h"
 #include "game/racer/TrackComponents.h"
@@ -27,6 +28,7 @@ class BrainRide {
     /// On test_flat's ground, or on the shipped test track `track`.
     explicit BrainRide(const std::string& track = "") {
         TrackComponents::Register();
+        RacerLooks::Register();
         OpponentComponents::Register();
         if (track.empty())
             h.AddFlatGround();

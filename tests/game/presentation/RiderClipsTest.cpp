@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/data/DataManager.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/presentation/art/RiderClips.h"
 #include "game/presentation/art/RiderRigLayout.h"
 #include "game/racer/RiderComponents.h"
@@ -26,6 +27,7 @@ class RiderClipsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RiderComponents::Register();
+        RacerLooks::Register();
         RiderClips::Register();
         rig = qv::TemplateLoader::Instantiate(world, "Prefabs/Rider/Rig");
         ASSERT_NE(rig, nullptr);

@@ -27,6 +27,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "game/data/DataManager.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/racer/PlayerBase.h"
 #include "game/racer/RiderComponents.h"
 
@@ -40,6 +41,7 @@ class RiderStage : public ::testing::Test {
             GTEST_SKIP() << "no surfaceless EGL here: " << context->Problem();
         qv::RenderSettings::Reset();
         RiderComponents::Register();
+        RacerLooks::Register();
         world = std::make_unique<qv::World>();
         renderer = qv::Renderer::CreateGl();
         renderer->SetOffscreen(true);

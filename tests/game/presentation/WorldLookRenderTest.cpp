@@ -20,13 +20,14 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderEnvironment.h"
-#include "game/core/GameDefine.h"
 #include "game/core/SceneResManager.h"
 #include "game/data/DataManager.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/presentation/RoadPalette.h"
 #include "game/presentation/RotateSelf.h"
 #include "game/presentation/WorldComponents.h"
 #include "game/racer/TrackComponents.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 namespace {
@@ -74,6 +75,7 @@ class WorldLookRenderTest : public qv::test::GlFixture {
         qv::PhysicsComponents::Register();
         qv::RenderComponents::Register();
         TrackComponents::Register();
+        RacerLooks::Register();
         WorldComponents::Register();
         world = std::make_unique<qv::World>();
         physics = std::make_unique<qv::PhysicsWorld>(*world);

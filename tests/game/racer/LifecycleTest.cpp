@@ -2,13 +2,13 @@
 
 #include "RaceHarness.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/GameSettingManager.h"
 #include "game/data/DataManager.h"
 #include "game/racer/IAIDirector.h"
 #include "game/racer/IRacerBrain.h"
 #include "game/racer/IStopControl.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/racer/ToolsManager.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex::test {
 

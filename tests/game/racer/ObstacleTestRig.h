@@ -8,6 +8,7 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/racer/IStopControl.h"
 #include "game/racer/JumpManager.h"
 #include "game/racer/LadderControl.h"
@@ -40,6 +41,7 @@ class ObstacleRig {
 
     ObstacleRig() {
         ObstacleComponents::Register();
+        RacerLooks::Register();
         TriggerComponents::Register();
         h.Physics().SetGravity({0.0f, -9.81f, 0.0f});
     }

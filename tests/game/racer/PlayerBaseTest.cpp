@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/data/DataManager.h"
+#include "game/presentation/QualityManager.h"
 #include "game/racer/BoneSave.h"
 #include "game/racer/IRacerEffects.h"
 #include "game/racer/PlayerBase.h"
@@ -207,6 +208,7 @@ class PoolEffects : public IRacerEffects {
         IRacerEffects::SetCurrent(this);
     }
     ~PoolEffects() override { IRacerEffects::SetCurrent(previous); }
+    bool WillShowFx() const override { return QualityManager::WillShowFx(); }
     qv::ParticleSystem* GetBikeSmoke() override { return Next(bike); }
     qv::ParticleSystem* GetRampSmoke() override { return Next(ramp); }
     qv::ParticleSystem* GetZipLineFx() override { return Next(zip); }

@@ -29,6 +29,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/presentation/QualityManager.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/RaceEvents.h"
 #include "game/racer/RacerClock.h"
@@ -66,6 +67,7 @@ class RaceHarness {
         qv::Layers::ResetToDefaults();
         qv::Input::Reset();
         RacerComponents::Register();
+        RacerLooks::Register();
         PlayerController::LapFinishedEvent.Clear();
         SetEffectsEnabled(true);
         world = std::make_unique<qv::World>();

@@ -25,7 +25,9 @@ class RecordingRaceHost : public IRaceHost {
     int LapCount() const override { return lapCount; }
     GameDefine::GameMode CurGameMode() const override { return mode; }
     int GetLivePlayerCount() const override { return livePlayers; }
-    void EatKey(PlayerController& player, Key*) override { calls.push_back("EatKey " + player.playerName); }
+    void EatKey(PlayerController& player, qv::Component*) override {
+        calls.push_back("EatKey " + player.playerName);
+    }
     void ShowKey() override { calls.push_back("ShowKey"); }
     glm::vec3 GetStartDirection(const Level*) const override { return startDirection; }
 };

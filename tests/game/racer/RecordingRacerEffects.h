@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/presentation/QualityManager.h"
 #include "game/racer/IRacerEffects.h"
 
 namespace quorvex::test {
@@ -21,6 +22,9 @@ class RecordingRacerEffects : public IRacerEffects {
     RecordingRacerEffects& operator=(const RecordingRacerEffects&) = delete;
 
     std::vector<Request> requests;
+
+    /// The device grade decides, as with the particle manager.
+    bool WillShowFx() const override { return QualityManager::WillShowFx(); }
 
     void ShowJumpFx(const glm::vec3& position) override { requests.push_back({"JumpFx", position}); }
     void ShowFallSmoke(const glm::vec3& position, bool isBig) override {

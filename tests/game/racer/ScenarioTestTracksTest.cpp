@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/LevelFinish.h"
+#include "game/racer/LevelFinish.h"
 #include "game/racer/PlayerController.h"
 #include "game/racer/StartMarker.h"
 

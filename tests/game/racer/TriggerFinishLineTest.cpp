@@ -7,9 +7,9 @@
 #include "TriggerTestRig.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/LevelFinish.h"
 #include "game/racer/DirectionCheck.h"
 #include "game/racer/LapJudge.h"
+#include "game/racer/LevelFinish.h"
 
 namespace quorvex::test {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "TriggerTestRig.h"
 #include "game/core/Key.h"
-#include "game/core/LevelFinish.h"
 #include "game/racer/BreakForce.h"
 #include "game/racer/DirectionCheck.h"
 #include "game/racer/ForceArea.h"
+#include "game/racer/LevelFinish.h"
 #include "game/racer/Ramp.h"
 #include "game/racer/Teleport.h"
 #include "game/racer/Trampoline.h"

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
+#include "game/presentation/RacerLooks.h"
 #include "game/racer/CollisionManager.h"
 #include "game/racer/ICoinCollector.h"
 #include "game/racer/ITutorialPoints.h"
@@ -63,6 +64,7 @@ class TriggerTestRig {
     TriggerTestRig() {
         // The racer template also names the climbing controllers.
         ObstacleComponents::Register();
+        RacerLooks::Register();
         TriggerComponents::Register();
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Delegates.h"
+#include "game/shared/Delegates.h"
 
 namespace quorvex {
 

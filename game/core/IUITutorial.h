@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/TutorialType.h"
+#include "game/shared/TutorialType.h"
 
 namespace quorvex {
 

@@ -1,4 +1,4 @@
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "game/ui/IUIResult.h"
+#include "game/core/IUIResult.h"
 
 namespace quorvex {
 

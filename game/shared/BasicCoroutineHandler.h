@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
-#include "game/core/Delegates.h"
-#include "game/core/SceneSingleton.h"
+#include "game/shared/Delegates.h"
+#include "game/shared/SceneSingleton.h"
 
 namespace quorvex {
 

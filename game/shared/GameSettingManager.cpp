@@ -1,4 +1,4 @@
-#include "game/core/GameSettingManager.h"
+#include "game/shared/GameSettingManager.h"
 
 namespace quorvex {
 

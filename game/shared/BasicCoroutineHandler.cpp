@@ -1,4 +1,4 @@
-#include "game/core/BasicCoroutineHandler.h"
+#include "game/shared/BasicCoroutineHandler.h"
 
 #include <utility>
 

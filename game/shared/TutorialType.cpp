@@ -1,4 +1,4 @@
-#include "game/core/TutorialType.h"
+#include "game/shared/TutorialType.h"
 
 namespace quorvex {
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
-#include "game/core/PersistentSingleton.h"
-#include "game/core/SceneSingleton.h"
-#include "game/core/Singleton.h"
+#include "game/shared/PersistentSingleton.h"
+#include "game/shared/SceneSingleton.h"
+#include "game/shared/Singleton.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/ui/IUIBlack.h"
+#include "game/core/IUIBlack.h"
 
 namespace quorvex {
 

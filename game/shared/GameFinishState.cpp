@@ -1,4 +1,4 @@
-#include "game/core/GameFinishState.h"
+#include "game/shared/GameFinishState.h"
 
 namespace quorvex {
 

@@ -1,4 +1,4 @@
-#include "game/core/UserActionOnFinish.h"
+#include "game/shared/UserActionOnFinish.h"
 
 namespace quorvex {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/GameDefine.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 

@@ -1,4 +1,4 @@
-#include "game/ui/IUIFXManager.h"
+#include "game/core/IUIFXManager.h"
 
 namespace quorvex {
 

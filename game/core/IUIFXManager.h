@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "game/core/Delegates.h"
+#include "game/shared/Delegates.h"
 
 namespace quorvex {
 

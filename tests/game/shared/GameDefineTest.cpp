@@ -5,10 +5,10 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/World.h"
-#include "game/core/GameDefine.h"
-#include "game/core/GameFinishState.h"
-#include "game/core/GameSettingManager.h"
-#include "game/core/UserActionOnFinish.h"
+#include "game/shared/GameDefine.h"
+#include "game/shared/GameFinishState.h"
+#include "game/shared/GameSettingManager.h"
+#include "game/shared/UserActionOnFinish.h"
 
 namespace {
 

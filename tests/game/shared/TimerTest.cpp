@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/core/Timer.h"
+#include "game/shared/Timer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/core/LevelFinish.h"
+#include "game/racer/LevelFinish.h"
 
 namespace quorvex {
 

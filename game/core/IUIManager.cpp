@@ -1,4 +1,4 @@
-#include "game/ui/IUIManager.h"
+#include "game/core/IUIManager.h"
 
 namespace quorvex {
 

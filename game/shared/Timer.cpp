@@ -1,4 +1,4 @@
-#include "game/core/Timer.h"
+#include "game/shared/Timer.h"
 
 namespace quorvex {
 

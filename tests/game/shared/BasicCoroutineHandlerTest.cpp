@@ -7,7 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/core/BasicCoroutineHandler.h"
+#include "game/shared/BasicCoroutineHandler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/ui/IUITutorial.h"
+#include "game/core/IUITutorial.h"
 
 namespace quorvex {
 

@@ -1,4 +1,4 @@
-#include "game/ui/IUIGame.h"
+#include "game/core/IUIGame.h"
 
 namespace quorvex {
 
