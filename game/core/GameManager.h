@@ -47,9 +47,9 @@ class StartMarker;
 /// Scene singleton; also the racers' race host (IRaceHost), installed in Awake and cleared in
 /// OnDestroy. Racers are permanent scene objects listed in `players` (index 0 the human rider).
 /// Timed steps are routines of this component (scaled game time); advert pacing uses real time.
-/// Screens are reached through the thin interfaces IUI* (game/core), which they install. Main thread only;
-/// nothing here throws (a missing level template or racer is logged and the step is skipped). Doc:
-/// docs/race-flow.md.
+/// Screens are reached through the thin interfaces IUI* (game/core), which they install. Main
+/// thread only; nothing here throws (a missing level template or racer is logged and the step is
+/// skipped). Doc: docs/race-flow.md.
 class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     QV_COMPONENT(GameManager)
   public:

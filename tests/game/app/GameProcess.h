@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,19 +22,32 @@ struct GameProcessResult {
 /// Runs the game binary with `args` after the shell prefix `env` ("A=1 B=2", or an `env ...`
 /// command). Both are pasted into a shell command: pass fixed strings of the test only. With
 /// `withLog` the log (standard error) is read into `out` too, else it is dropped.
+/// A run without `--profile` gets a data folder of its own (XDG_DATA_HOME, removed afterwards):
+/// the default profile is the developer's real one, and it is locked by whichever run holds it,
+/// so tests running side by side would refuse each other.
 inline GameProcessResult RunGame(const std::string& args, const std::string& env = "", bool withLog = false) {
-    const std::string cmd =
-        env + " " + std::string(QV_QUORVEX_BIN) + " " + args + (withLog ? " 2>&1" : " 2>/dev/null");
+    std::string dataHome;
+    if (args.find("--profile") == std::string::npos) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv-test-data-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            dataHome = pattern;
+    }
+    const std::string cmd = (dataHome.empty() ? "" : "XDG_DATA_HOME=" + dataHome + " ") + env + " " +
+                            std::string(QV_QUORVEX_BIN) + " " + args + (withLog ? " 2>&1" : " 2>/dev/null");
     GameProcessResult r;
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (p) {
+        std::array<char, 4096> buf;
+        std::size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            r.out.append(buf.data(), n);
+        const int status = pclose(p);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (!dataHome.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataHome, ec);
+    }
     return r;
 }
 
