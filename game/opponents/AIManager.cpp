@@ -21,7 +21,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
 }  // namespace
 
 void AIManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     IAIDirector::SetCurrent(this);
     LoadTables();
     // Names only need to differ between runs, so the time of day is seed enough.
@@ -34,7 +34,7 @@ void AIManager::Awake() {
 void AIManager::OnDestroy() {
     if (IAIDirector::Current() == this)
         IAIDirector::SetCurrent(nullptr);
-    SceneSingleton::OnDestroy();
+    ComponentSingleton::OnDestroy();
 }
 
 void AIManager::LoadTables() {
