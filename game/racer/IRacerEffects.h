@@ -45,7 +45,7 @@ class IRacerEffects {
     /// The next zipline-sparks emitter, or null.
     virtual qv::ParticleSystem* GetZipLineFx() { return nullptr; }
     /// The next hand effect emitter (force areas), or null.
-    virtual qv::ParticleSystem* GetHan() { return nullptr; }
+    virtual qv::ParticleSystem* GetHand() { return nullptr; }
 
   private:
     static inline IRacerEffects* current = nullptr;
