@@ -55,8 +55,9 @@ TEST(LauncherTeleport, KeepsVelocityAndStateChangesPositionAndDirection) {
         EXPECT_NEAR(rig.h.Position().x, c.destination.x, 0.6f);
         EXPECT_NEAR(rig.h.Position().y, c.destination.y, 0.6f);
         // In the air the destination lies well above the racer, so keeping its height would show.
-        if (c.inAir)
+        if (c.inAir) {
             EXPECT_GT(c.destination.y - before.y, 2.0f);
+        }
         EXPECT_EQ(rig.h.Position().z, 0.0f);
         EXPECT_NEAR(rig.h.Velocity().x, velocityBefore.x, 0.5f);
         EXPECT_NEAR(rig.h.Velocity().y, velocityBefore.y, 1.5f);

@@ -206,6 +206,10 @@ TEST(StateMachineTest, GroundProbeNeedsTheGroundCloseBelowAndNoRise) {
     EXPECT_TRUE(low.stateManager->CheckGround());
     EXPECT_FALSE(high.stateManager->CheckGround());
     // Close above the ground but rising: not grounded from 0.1 upwards; a slower drift still is.
+    // The body moves by itself only once the race runs.
+    h.StartRace();
+    h.Step(2);
+    ASSERT_TRUE(low.stateManager->CheckGround());
     struct Case {
         float vy;
         bool grounded;
