@@ -36,6 +36,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIRenderer.h"
 #include "game/app/GameApp.h"
 #include "game/core/GameInit.h"
 #include "game/devtools/PreviewRace.h"
@@ -193,7 +194,10 @@ class RaceBench {
         renderer->SetOutputSize({720, 1280});
         physics = std::make_unique<qv::PhysicsWorld>(world);
         world.GetHooks().pollInput = [] { qv::Input::BeginFrame(); };
-        world.GetHooks().render = [this](float alpha) { renderer->Render(world, alpha); };
+        world.GetHooks().render = [this](float alpha) {
+            renderer->Render(world, alpha);
+            ui.Render(world, *renderer);  // the HUD over the picture, as the game's view draws it
+        };
         quorvex::PreviewRace::Request("Prefabs/Levels/level_01");
         qv::SceneLoader::LoadScene(world, "Scenes/Game", 1);
         quorvex::PreviewRace* preview = nullptr;
@@ -220,6 +224,7 @@ class RaceBench {
     }
     ~RaceBench() {
         world.GetHooks().render = nullptr;
+        ui.ReleaseDeviceResources();
         if (renderer)
             renderer->SetPassObserver(nullptr);
         qv::RenderTexture::ClearPool();
@@ -236,6 +241,7 @@ class RaceBench {
     qv::EglContext context;  // first: it outlives everything drawn on it
     std::unique_ptr<qv::Renderer> renderer;
     qv::World world;  // after the renderer: the world goes first, then the device
+    qv::UIRenderer ui;
     std::unique_ptr<qv::PhysicsWorld> physics;
 
   private:
@@ -300,6 +306,9 @@ void BM_RacePasses(benchmark::State& state) {
         race.renderer->Render(race.world, alpha);
         race.renderer->Device().Finish();
         record("end");  // what follows the last pass: temporaries, stats
+        race.ui.Render(race.world, *race.renderer);
+        race.renderer->Device().Finish();
+        record("ui");
     };
     std::int64_t frames = 0;
     for (auto _ : state) {

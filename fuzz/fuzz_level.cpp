@@ -6,7 +6,7 @@
 //          -DQV_TESTS=OFF -DQV_BENCH=OFF && cmake --build build-fuzz --target fuzz_level
 //   run:   build-fuzz/fuzz_level -dict=fuzz/fuzz_template.dict -max_len=8192 corpus-level/
 //   assets/Prefabs/Levels
-// Keep every crashing input under tests/data/level_regressions/ (LevelRegressionTest replays them).
+// Keep every crashing input under tests/data/level_regressions/, with a test that replays it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

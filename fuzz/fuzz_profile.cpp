@@ -5,8 +5,7 @@
 //   build: CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DQV_FUZZ=ON -DQV_SANITIZE=ON
 //          -DQV_TESTS=OFF -DQV_BENCH=OFF && cmake --build build-fuzz --target fuzz_profile
 //   run:   build-fuzz/fuzz_profile -max_len=20000 corpus-profile/ tests/data/profile_regressions
-// Keep every crashing input under tests/data/profile_regressions/ (ProfileRegressionTest replays
-// them).
+// Keep every crashing input under tests/data/profile_regressions/, with a test that replays it.
 #include <unistd.h>
 
 #include <cstddef>

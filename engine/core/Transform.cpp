@@ -81,14 +81,24 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
         for (int i = 0; i < 3; ++i)
             localScale[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
+        Touch();
     }
     owner.RefreshActiveInHierarchy();
 }
 
 glm::mat4 Transform::LocalToWorld() const {
+    // The renderer, physics and racers ask for the same matrices many times a frame, mostly of
+    // objects that did not move: keep the last one while no stamp up the chain is newer (stamps
+    // only grow, so an older world stamp means nothing changed). The cached value is the very
+    // product a fresh computation gives, so seeded runs stay bit-identical.
+    const std::uint64_t stamp = WorldStamp();
+    if (stamp == worldCacheStamp)
+        return worldCache;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                   glm::scale(glm::mat4(1.0f), localScale);
-    return parent ? parent->LocalToWorld() * m : m;
+    worldCache = parent ? parent->LocalToWorld() * m : m;
+    worldCacheStamp = stamp;
+    return worldCache;
 }
 
 glm::vec3 Transform::Position() const {
@@ -101,7 +111,15 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    // Cached like LocalToWorld, and for the same reason: the same product as a fresh walk.
+    if (!parent)
+        return localRotation;
+    const std::uint64_t stamp = WorldStamp();
+    if (stamp != rotationCacheStamp) {
+        rotationCache = parent->Rotation() * localRotation;
+        rotationCacheStamp = stamp;
+    }
+    return rotationCache;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

@@ -14,7 +14,8 @@ class GameObject;
 /// Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
 /// Every GameObject owns exactly one. Angles in degrees; Euler angles apply Z, then X, then Y
 /// (roll, pitch, yaw). Forward is +z, up +y, right +x. World values are computed from the
-/// parent chain on each call (the trees are shallow; nothing is cached, nothing goes stale).
+/// parent chain; LocalToWorld and Rotation keep their last result until a stamp up the chain
+/// changes.
 /// Code that keeps a copy of a world pose (the physics' static colliders) asks WorldStamp()
 /// whether it may still hold, instead of recomputing the pose.
 class Transform {
@@ -129,6 +130,10 @@ class Transform {
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     std::uint64_t localStamp = ++stampCounter;
+    mutable glm::mat4 worldCache{1.0f};
+    mutable std::uint64_t worldCacheStamp = 0;  // 0: never computed (stamps start at 1)
+    mutable glm::quat rotationCache{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t rotationCacheStamp = 0;
 };
 
 }  // namespace qv

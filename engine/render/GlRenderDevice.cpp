@@ -856,6 +856,10 @@ void GlRenderDevice::DrawFullScreenTriangle() {
     stats.triangles += 1;
 }
 
+void GlRenderDevice::Flush() {
+    glFlush();
+}
+
 void GlRenderDevice::Finish() {
     glFinish();
 }

@@ -65,6 +65,7 @@ class GlRenderDevice final : public RenderDevice {
                            int instanceCount) override;
     void DrawFullScreenTriangle() override;
     void Finish() override;
+    void Flush() override;
     void InvalidateState() override;
     void EndFrame() override;
 

@@ -132,6 +132,10 @@ class RenderDevice {
     virtual void DrawFullScreenTriangle() = 0;
     /// Waits until the device has finished all work (benchmarks).
     virtual void Finish() = 0;
+    /// Hands the frame's queued work to the driver without waiting (end of a frame). A swap does
+    /// that for a window, but not for an offscreen (pbuffer) surface: there a software driver
+    /// would keep every streamed buffer of the frame alive until its queue filled up.
+    virtual void Flush() {}
     /// Forgets cached state after foreign GL calls.
     virtual void InvalidateState() = 0;
     /// Called by the renderer at the end of each frame. A device that compiled programs during

@@ -146,6 +146,10 @@ void GameView::DrawWindowFrame(float alpha) {
     ui.Render(world, *renderer);
     if (overlay)
         overlay->Render(size);
+    // SDL's offscreen driver presents to a pbuffer, where a swap flushes nothing: without this,
+    // llvmpipe queued frame after frame and kept every streamed mesh copy of them (a Low race
+    // then peaked near 300 MB at 720 x 1280 against ~130 MB in a window).
+    renderer->Device().Flush();
     AfterFrame(true);
 }
 

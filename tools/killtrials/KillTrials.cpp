@@ -153,7 +153,7 @@ void RunJob(const Options& o, int job, int trials, JobResult& result) {
         if (pipe(fds) != 0)
             return;
         double killAfter = std::uniform_real_distribution<double>(0.05, o.longest)(rng);
-        long fillAt = o.diskFull ? std::uniform_int_distribution<long>(0, 40)(rng) : -1;
+        long fillAt = o.diskFull ? std::uniform_int_distribution<long>(0, 20)(rng) : -1;
         pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);

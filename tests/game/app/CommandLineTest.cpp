@@ -101,11 +101,15 @@ TEST(CommandLine, BadArgumentsExitTwo) {
 }
 
 TEST(CommandLine, AWindowSizeOutOfRangeIsRefusedWithExitOne) {
+    // A profile of its own: parallel runs on the default profile would find it held by one another.
+    const std::string profile = " --profile " + FreshDir("window").string();
     for (const char* size : {"0x960", "540x0", "100000x960", "540x100000"}) {
         quorvex::test::GameProcessResult r =
-            RunGame(std::string("--headless --frames 1 --window ") + size, "", /*withLog=*/true);
+            RunGame(std::string("--headless --frames 1 --window ") + size + profile, "", /*withLog=*/true);
         EXPECT_EQ(r.exitCode, 1) << size;
         EXPECT_NE(r.out.find("--window"), std::string::npos) << r.out;
     }
-    EXPECT_EQ(RunGame("--headless --frames 2 --window 720x1280", "SDL_VIDEODRIVER=dummy").exitCode, 0);
+    EXPECT_EQ(RunGame("--headless --frames 2 --window 720x1280" + profile, "SDL_VIDEODRIVER=dummy").exitCode,
+              0);
+    std::filesystem::remove_all(FreshDir("window"));
 }
