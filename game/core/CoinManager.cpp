@@ -30,14 +30,14 @@ bool Contains(const std::vector<qv::Ref<Coin>>& list, const Coin* coin) {
 }  // namespace
 
 void CoinManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     ICoinCollector::SetCurrent(this);
 }
 
 void CoinManager::OnDestroy() {
     if (ICoinCollector::Current() == this)
         ICoinCollector::SetCurrent(nullptr);
-    SceneSingleton::OnDestroy();
+    ComponentSingleton::OnDestroy();
 }
 
 std::string CoinManager::SeasonCoinPathName() const {

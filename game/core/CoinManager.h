@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/racer/ICoinCollector.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

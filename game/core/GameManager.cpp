@@ -24,7 +24,7 @@ void GameManager::DescribeFields(qv::FieldTableBuilder<GameManager>& b) {
 // --- hooks -----------------------------------------------------------------------------------
 
 void GameManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     IRaceHost::SetCurrent(this);
     hostInstalled = true;
     gamePlayedFlag = false;
@@ -45,7 +45,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    SceneSingleton::OnDestroy();
+    ComponentSingleton::OnDestroy();
     lapToken = {};
     interstitialToken = {};
     if (hostInstalled && IRaceHost::Current() == this)

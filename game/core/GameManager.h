@@ -19,7 +19,7 @@
 #include "game/racer/IRaceHost.h"
 #include "game/racer/RaceEvents.h"
 #include "game/shared/GameDefine.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 #include "game/shared/UserActionOnFinish.h"
 
 namespace qv {

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include "game/shared/InstalledService.h"
 
 #include "game/shared/Delegates.h"
 
@@ -8,16 +9,9 @@ namespace quorvex {
 /// What the race flow asks of the screen effects (UIFXManager implements it and installs itself
 /// with SetCurrent in its Awake, clearing it in OnDestroy). With none installed every call does
 /// nothing; in particular a callback handed over is never called.
-class IUIFXManager {
+class IUIFXManager : public InstalledService<IUIFXManager> {
   public:
     virtual ~IUIFXManager() = default;
-
-    /// The installed effects manager, or a do-nothing one. Never null.
-    static IUIFXManager& Get();
-    /// Installs `fx` (null: back to the do-nothing one); the caller clears it before it dies.
-    static void SetCurrent(IUIFXManager* fx);
-    /// The installed effects manager, or null.
-    static IUIFXManager* Current() { return current; }
 
     /// A key taken at world position `pos` flies to the HUD's key slot (UIFXManager.ShowKeyFly, which
     /// runs Key.ShowFly on its key widget); `callback` (may be empty) is called when it arrives.
@@ -25,9 +19,6 @@ class IUIFXManager {
         (void)pos;
         (void)callback;
     }
-
-  private:
-    static inline IUIFXManager* current = nullptr;
 };
 
 }  // namespace quorvex

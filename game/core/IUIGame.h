@@ -1,4 +1,5 @@
 #pragma once
+#include "game/shared/InstalledService.h"
 
 namespace qv {
 class Transform;
@@ -10,16 +11,9 @@ namespace quorvex {
 /// it (IRaceHud): the start countdown and the key panel. The HUD installs an implementation with
 /// SetCurrent while it exists and clears it before it dies; with none installed every call does
 /// nothing.
-class IUIGame {
+class IUIGame : public InstalledService<IUIGame> {
   public:
     virtual ~IUIGame() = default;
-
-    /// The installed HUD, or a do-nothing one. Never null.
-    static IUIGame& Get();
-    /// Installs `hud` (null: back to the do-nothing one); the caller clears it before it dies.
-    static void SetCurrent(IUIGame* hud);
-    /// The installed HUD, or null.
-    static IUIGame* Current() { return current; }
 
     /// Countdown display: `time` 1..3 shows the ready label, 0 shows "GO" (UIGame.ChangeTimeCountDown).
     virtual void ChangeTimeCountDown(int time) { (void)time; }
@@ -33,9 +27,6 @@ class IUIGame {
     virtual void UpdateCoin(int value) { (void)value; }
     /// The panel slot the flying key heads for (UIGame.GetTargetKey); null without a HUD.
     virtual qv::Transform* GetTargetKey() { return nullptr; }
-
-  private:
-    static inline IUIGame* current = nullptr;
 };
 
 }  // namespace quorvex

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "game/shared/InstalledService.h"
 
 namespace quorvex {
 
@@ -7,16 +8,9 @@ namespace quorvex {
 /// the settings screen). The screens install an implementation with SetCurrent while they exist
 /// and clear it before they die; with none installed every call does its default (tool runs,
 /// tests, headless play without screens).
-class IUIManager {
+class IUIManager : public InstalledService<IUIManager> {
   public:
     virtual ~IUIManager() = default;
-
-    /// The installed screen shell, or a do-nothing one. Never null.
-    static IUIManager& Get();
-    /// Installs `ui` (null: back to the do-nothing one); the caller clears it before it dies.
-    static void SetCurrent(IUIManager* ui);
-    /// The installed screen shell, or null.
-    static IUIManager* Current() { return current; }
 
     /// Opens the main menu (UIMenu.ShowUI), after the result screen was left with next match,
     /// exit or season completed. Default: nothing.
@@ -24,9 +18,6 @@ class IUIManager {
     /// Text of the settings screen's level field (UISetting.LevelInput); when it holds an integer k
     /// the next level built is "level_" + k. Default: empty (the stage's own level).
     virtual std::string GetLevelInputText() const { return {}; }
-
-  private:
-    static inline IUIManager* current = nullptr;
 };
 
 }  // namespace quorvex

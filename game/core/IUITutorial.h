@@ -1,4 +1,5 @@
 #pragma once
+#include "game/shared/InstalledService.h"
 #include "game/shared/TutorialType.h"
 
 namespace quorvex {
@@ -6,16 +7,9 @@ namespace quorvex {
 /// What the tutorial asks of its hint overlay (the screen UITutorial implements it and installs
 /// itself with SetCurrent while it exists, clearing it before it dies). With none installed every
 /// call does nothing, so the tutorial runs the same without a screen (headless runs, tests).
-class IUITutorial {
+class IUITutorial : public InstalledService<IUITutorial> {
   public:
     virtual ~IUITutorial() = default;
-
-    /// The installed overlay, or a do-nothing one. Never null.
-    static IUITutorial& Get();
-    /// Installs `overlay` (null: back to the do-nothing one); the caller clears it before it dies.
-    static void SetCurrent(IUITutorial* overlay);
-    /// The installed overlay, or null.
-    static IUITutorial* Current() { return current; }
 
     /// Opens the overlay for the tutorial race (UITutorial.ShowUI): back key off, the welcome hint.
     virtual void ShowUI() {}
@@ -24,9 +18,6 @@ class IUITutorial {
     virtual void ShowInfo(TutorialType actiontype) { (void)actiontype; }
     /// Hides the pointing hand (UITutorial.HideInfo).
     virtual void HideInfo() {}
-
-  private:
-    static inline IUITutorial* current = nullptr;
 };
 
 }  // namespace quorvex

@@ -33,7 +33,7 @@ void SceneResManager::DescribeFields(qv::FieldTableBuilder<SceneResManager>& b) 
 }
 
 void SceneResManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     if (!RoadMaterial)
         RoadMaterial = RoadPalette::RoadMaterial();
     if (!TipsMaterial)

@@ -12,7 +12,7 @@
 #include "game/data/BgData.h"
 #include "game/data/DataReader.h"
 #include "game/data/LevelData.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace qv {
 class Material;

@@ -5,7 +5,7 @@
 #include "game/data/LevelData.h"
 #include "game/shared/GameDefine.h"
 #include "game/shared/GameFinishState.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

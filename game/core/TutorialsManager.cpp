@@ -23,14 +23,14 @@ void TutorialsManager::DescribeFields(qv::FieldTableBuilder<TutorialsManager>& b
 }
 
 void TutorialsManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     ITutorialPoints::SetCurrent(this);
 }
 
 void TutorialsManager::OnDestroy() {
     if (ITutorialPoints::Current() == this)
         ITutorialPoints::SetCurrent(nullptr);
-    SceneSingleton::OnDestroy();
+    ComponentSingleton::OnDestroy();
 }
 
 bool TutorialsManager::CheckShowTutorial() {

@@ -2,7 +2,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Ref.h"
 #include "game/racer/ITutorialPoints.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

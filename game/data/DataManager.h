@@ -10,20 +10,16 @@
 #include "game/data/BoxRewardData.h"
 #include "game/data/CharacterData.h"
 #include "game/data/DataReader.h"
+#include "game/data/DataTable.h"
 #include "game/data/LevelData.h"
 #include "game/data/SkinRewardData.h"
 #include "game/data/TricksData.h"
 
 namespace quorvex {
 
-/// The one way the game reaches its nine data tables (static; never instantiated). Each table
-/// has a keyed form (by "ID", filled by InitData or by the first ID getter) and a list form
-/// (file order, filled by the first list getter); the two are loaded separately, so the same row
-/// reached through both is two distinct records with equal contents.
-///
-/// Reload rules: a keyed form that is missing or empty is read again from its file on every ID
-/// getter call, and a list form that is missing or empty on every list getter call (so a table
-/// without records, or a missing file, is retried — and its warning repeated — each time).
+/// The one way the game reaches its nine data tables (static; never instantiated). Each is a
+/// DataTable (see there for the keyed and list forms and the reload rules): the keyed form is
+/// filled by InitData or by the first ID getter, the list form by the first list getter.
 ///
 /// Lifetime: records and lists are handed out as shared pointers to immutable data. They stay
 /// valid for as long as the caller holds them; ClearAllList and reloads put new containers in
@@ -45,76 +41,91 @@ class DataManager {
 
     /// The CharacterData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or
     /// empty.
-    static Record<CharacterData> GetCharacterDataById(const std::string& ID);
+    static Record<CharacterData> GetCharacterDataById(const std::string& ID) {
+        return mCharacterDataTable.ById(ID);
+    }
     /// All CharacterData records in file order; null when the file is missing. (Re)loads when missing or
     /// empty.
-    static std::shared_ptr<const RecordList<CharacterData>> GetCharacterDataList();
+    static std::shared_ptr<const RecordList<CharacterData>> GetCharacterDataList() {
+        return mCharacterDataTable.List();
+    }
 
     /// The BikeData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or empty.
-    static Record<BikeData> GetBikeDataById(const std::string& ID);
+    static Record<BikeData> GetBikeDataById(const std::string& ID) { return mBikeDataTable.ById(ID); }
     /// All BikeData records in file order; null when the file is missing. (Re)loads when missing or empty.
-    static std::shared_ptr<const RecordList<BikeData>> GetBikeDataList();
+    static std::shared_ptr<const RecordList<BikeData>> GetBikeDataList() { return mBikeDataTable.List(); }
 
     /// The TricksData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or empty.
-    static Record<TricksData> GetTricksDataById(const std::string& ID);
+    static Record<TricksData> GetTricksDataById(const std::string& ID) { return mTricksDataTable.ById(ID); }
     /// All TricksData records in file order; null when the file is missing. (Re)loads when missing or empty.
-    static std::shared_ptr<const RecordList<TricksData>> GetTricksDataList();
+    static std::shared_ptr<const RecordList<TricksData>> GetTricksDataList() {
+        return mTricksDataTable.List();
+    }
 
     /// The BgData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or empty.
-    static Record<BgData> GetBgDataById(const std::string& ID);
+    static Record<BgData> GetBgDataById(const std::string& ID) { return mBgDataTable.ById(ID); }
     /// All BgData records in file order; null when the file is missing. (Re)loads when missing or empty.
-    static std::shared_ptr<const RecordList<BgData>> GetBgDataList();
+    static std::shared_ptr<const RecordList<BgData>> GetBgDataList() { return mBgDataTable.List(); }
 
     /// The LevelData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or empty.
-    static Record<LevelData> GetLevelDataById(const std::string& ID);
+    static Record<LevelData> GetLevelDataById(const std::string& ID) { return mLevelDataTable.ById(ID); }
     /// All LevelData records in file order; null when the file is missing. (Re)loads when missing or empty.
-    static std::shared_ptr<const RecordList<LevelData>> GetLevelDataList();
+    static std::shared_ptr<const RecordList<LevelData>> GetLevelDataList() { return mLevelDataTable.List(); }
 
     /// The BikeRewardData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or
     /// empty.
-    static Record<BikeRewardData> GetBikeRewardDataById(const std::string& ID);
+    static Record<BikeRewardData> GetBikeRewardDataById(const std::string& ID) {
+        return mBikeRewardDataTable.ById(ID);
+    }
     /// All BikeRewardData records in file order; null when the file is missing. (Re)loads when missing or
     /// empty.
-    static std::shared_ptr<const RecordList<BikeRewardData>> GetBikeRewardDataList();
+    static std::shared_ptr<const RecordList<BikeRewardData>> GetBikeRewardDataList() {
+        return mBikeRewardDataTable.List();
+    }
 
     /// The BoxRewardData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or
     /// empty.
-    static Record<BoxRewardData> GetBoxRewardDataById(const std::string& ID);
+    static Record<BoxRewardData> GetBoxRewardDataById(const std::string& ID) {
+        return mBoxRewardDataTable.ById(ID);
+    }
     /// All BoxRewardData records in file order; null when the file is missing. (Re)loads when missing or
     /// empty.
-    static std::shared_ptr<const RecordList<BoxRewardData>> GetBoxRewardDataList();
+    static std::shared_ptr<const RecordList<BoxRewardData>> GetBoxRewardDataList() {
+        return mBoxRewardDataTable.List();
+    }
 
     /// The SkinRewardData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or
     /// empty.
-    static Record<SkinRewardData> GetSkinRewardDataById(const std::string& ID);
+    static Record<SkinRewardData> GetSkinRewardDataById(const std::string& ID) {
+        return mSkinRewardDataTable.ById(ID);
+    }
     /// All SkinRewardData records in file order; null when the file is missing. (Re)loads when missing or
     /// empty.
-    static std::shared_ptr<const RecordList<SkinRewardData>> GetSkinRewardDataList();
+    static std::shared_ptr<const RecordList<SkinRewardData>> GetSkinRewardDataList() {
+        return mSkinRewardDataTable.List();
+    }
 
     /// The AINameData record with `ID` (exact text), or null. (Re)loads the keyed form when missing or empty.
-    static Record<AINameData> GetAINameDataById(const std::string& ID);
+    static Record<AINameData> GetAINameDataById(const std::string& ID) { return mAINameDataTable.ById(ID); }
     /// All AINameData records in file order; null when the file is missing. (Re)loads when missing or empty.
-    static std::shared_ptr<const RecordList<AINameData>> GetAINameDataList();
+    static std::shared_ptr<const RecordList<AINameData>> GetAINameDataList() {
+        return mAINameDataTable.List();
+    }
 
   private:
-    static std::optional<RecordTable<std::string, CharacterData>> mCharacterDataDic;
-    static std::shared_ptr<const RecordList<CharacterData>> mCharacterDataList;
-    static std::optional<RecordTable<std::string, BikeData>> mBikeDataDic;
-    static std::shared_ptr<const RecordList<BikeData>> mBikeDataList;
-    static std::optional<RecordTable<std::string, TricksData>> mTricksDataDic;
-    static std::shared_ptr<const RecordList<TricksData>> mTricksDataList;
-    static std::optional<RecordTable<std::string, BgData>> mBgDataDic;
-    static std::shared_ptr<const RecordList<BgData>> mBgDataList;
-    static std::optional<RecordTable<std::string, LevelData>> mLevelDataDic;
-    static std::shared_ptr<const RecordList<LevelData>> mLevelDataList;
-    static std::optional<RecordTable<std::string, BikeRewardData>> mBikeRewardDataDic;
-    static std::shared_ptr<const RecordList<BikeRewardData>> mBikeRewardDataList;
-    static std::optional<RecordTable<std::string, BoxRewardData>> mBoxRewardDataDic;
-    static std::shared_ptr<const RecordList<BoxRewardData>> mBoxRewardDataList;
-    static std::optional<RecordTable<std::string, SkinRewardData>> mSkinRewardDataDic;
-    static std::shared_ptr<const RecordList<SkinRewardData>> mSkinRewardDataList;
-    static std::optional<RecordTable<std::string, AINameData>> mAINameDataDic;
-    static std::shared_ptr<const RecordList<AINameData>> mAINameDataList;
+    /// Calls `f` on every table, in the order InitData loads them.
+    template <class F>
+    static void ForEachTable(F&& f);
+
+    static DataTable<CharacterData> mCharacterDataTable;
+    static DataTable<BikeData> mBikeDataTable;
+    static DataTable<TricksData> mTricksDataTable;
+    static DataTable<BgData> mBgDataTable;
+    static DataTable<LevelData> mLevelDataTable;
+    static DataTable<BikeRewardData> mBikeRewardDataTable;
+    static DataTable<BoxRewardData> mBoxRewardDataTable;
+    static DataTable<SkinRewardData> mSkinRewardDataTable;
+    static DataTable<AINameData> mAINameDataTable;
 };
 
 }  // namespace quorvex

@@ -1,6 +1,7 @@
 #include "game/opponents/AIManager.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 
@@ -21,7 +22,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
 }  // namespace
 
 void AIManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     IAIDirector::SetCurrent(this);
     LoadTables();
     // Names only need to differ between runs, so the time of day is seed enough.
@@ -34,60 +35,32 @@ void AIManager::Awake() {
 void AIManager::OnDestroy() {
     if (IAIDirector::Current() == this)
         IAIDirector::SetCurrent(nullptr);
-    SceneSingleton::OnDestroy();
+    ComponentSingleton::OnDestroy();
 }
 
 void AIManager::LoadTables() {
-    CharacterList1.clear();
-    CharacterList2.clear();
-    CharacterList3.clear();
-    CharacterList4.clear();
-    BikeList2.clear();
-    BikeList3.clear();
-    BikeList4.clear();
-    if (auto characters = DataManager::GetCharacterDataList())
-        for (const auto& row : *characters) {
-            if (!row || !row->ID)
+    // Index: a row's quality. Bikes of quality 1 and 2 share a list; any other quality is ignored.
+    const std::array<std::vector<std::string>*, 5> characterByQuality{
+        nullptr, &CharacterList1, &CharacterList2, &CharacterList3, &CharacterList4};
+    const std::array<std::vector<std::string>*, 5> bikeByQuality{nullptr, &BikeList2, &BikeList2, &BikeList3,
+                                                                 &BikeList4};
+    const auto fill = [](const auto& rows, const std::array<std::vector<std::string>*, 5>& byQuality) {
+        for (auto* list : byQuality)
+            if (list)
+                list->clear();
+        if (!rows)
+            return false;
+        for (const auto& row : *rows) {
+            if (!row || !row->ID || row->m_Quality < 0 || row->m_Quality >= int(byQuality.size()))
                 continue;
-            switch (row->m_Quality) {
-                case 1:
-                    CharacterList1.push_back(*row->ID);
-                    break;
-                case 2:
-                    CharacterList2.push_back(*row->ID);
-                    break;
-                case 3:
-                    CharacterList3.push_back(*row->ID);
-                    break;
-                case 4:
-                    CharacterList4.push_back(*row->ID);
-                    break;
-                default:
-                    break;
-            }
+            if (auto* list = byQuality[std::size_t(row->m_Quality)])
+                list->push_back(*row->ID);
         }
-    else
+        return true;
+    };
+    if (!fill(DataManager::GetCharacterDataList(), characterByQuality))
         qv::Log::Warning("AIManager: no character table; opponents wear the first character");
-    if (auto bikes = DataManager::GetBikeDataList())
-        for (const auto& row : *bikes) {
-            if (!row || !row->ID)
-                continue;
-            switch (row->m_Quality) {
-                case 1:
-                case 2:
-                    BikeList2.push_back(*row->ID);
-                    break;
-                case 3:
-                    BikeList3.push_back(*row->ID);
-                    break;
-                case 4:
-                    BikeList4.push_back(*row->ID);
-                    break;
-                default:
-                    break;
-            }
-        }
-    else
+    if (!fill(DataManager::GetBikeDataList(), bikeByQuality))
         qv::Log::Warning("AIManager: no bike table; opponents ride the first bike");
     AllAiNames = DataManager::GetAINameDataList();
 }

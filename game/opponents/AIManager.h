@@ -8,7 +8,7 @@
 #include "game/data/AINameData.h"
 #include "game/data/DataReader.h"
 #include "game/racer/IAIDirector.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

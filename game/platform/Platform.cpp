@@ -35,7 +35,7 @@ int SystemLocalHour() {
 }  // namespace
 
 Platform* Platform::Instance() {
-    Platform* live = PersistentSingleton::Instance();
+    Platform* live = ComponentSingleton::Instance();
     if (live && !live->IsDestroying())
         return live;
     qv::World* world = qv::World::Active();
@@ -79,7 +79,7 @@ void Platform::ResetStatics() {
 }
 
 void Platform::Awake() {
-    PersistentSingleton::Awake();
+    ComponentSingleton::Awake();
     if (!IsInit()) {
         qv::Log::Plain("Platform: a second copy on '" + GetGameObject().Path() + "' removed itself");
         return;
@@ -125,7 +125,7 @@ void Platform::OnApplicationQuit() {
 }
 
 void Platform::OnDestroy() {
-    PersistentSingleton::OnDestroy();
+    ComponentSingleton::OnDestroy();
 }
 
 bool Platform::IsVideoAdsReady() {

@@ -9,7 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/shared/Delegates.h"
-#include "game/shared/PersistentSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

@@ -45,7 +45,7 @@ void AudioManager::DescribeFields(qv::FieldTableBuilder<AudioManager>& b) {
 }
 
 void AudioManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     // Weak devices start silent every time: the mixer's cost is better spent on the frame rate.
     if (QualityManager::CurrentQuality() == Quality::Worst) {
         PlayerPrefsManager::SetMusicState(0);

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/presentation/SoundBank.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

@@ -30,7 +30,7 @@ void CameraController::DescribeFields(qv::FieldTableBuilder<CameraController>& b
 }
 
 void CameraController::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     if (!Cam)
         Cam = GetComponent<qv::Camera>();
     camDefultEuler = GetTransform().EulerAngles();

@@ -4,7 +4,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace qv {
 class Camera;

@@ -106,7 +106,7 @@ GameView::GameView(qv::World& worldRef, qv::AppBackend& backendRef, qv::AppFrame
     bridge.SetRenderer([this](float alpha) { DrawWindowFrame(alpha); });
     bridge.SetHeadlessRenderer([this](float alpha) { DrawHeadlessFrame(alpha); });
     qv::UIRenderer::SetCurrent(&ui);
-    current = this;
+    SetCurrent(this);
 }
 
 bool GameView::ApplyRendererDefaults(qv::Renderer& r) {
@@ -135,8 +135,8 @@ GameView::~GameView() {
     qv::RenderTexture::ClearPool();
     renderer.reset();
     egl.reset();
-    if (current == this)
-        current = nullptr;
+    if (Current() == this)
+        SetCurrent(nullptr);
 }
 
 void GameView::DrawWindowFrame(float alpha) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/UIRenderer.h"
+#include "game/shared/InstalledService.h"
 
 namespace qv {
 class AppBackend;
@@ -26,7 +27,7 @@ namespace quorvex {
 ///
 /// One GameView per game loop, made after the frame bridge and destroyed before the world;
 /// main thread only.
-class GameView {
+class GameView : public InstalledService<GameView> {
   public:
     /// How the view behaves.
     struct Options {
@@ -59,8 +60,6 @@ class GameView {
     /// Returns true when it changed something.
     static bool ApplyRendererDefaults(qv::Renderer& renderer);
 
-    /// The view of the running game loop, or null.
-    static GameView* Current() { return current; }
     /// The renderer (never null while the view lives).
     qv::Renderer& GetRenderer() const { return *renderer; }
     /// The developer overlay, or null (headless).
@@ -90,7 +89,6 @@ class GameView {
     bool screenshotWritten = false;
     bool screenshotTried = false;
     double firstFrameSeconds = -1.0;
-    static inline GameView* current = nullptr;
 };
 
 }  // namespace quorvex

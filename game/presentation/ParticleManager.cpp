@@ -42,14 +42,14 @@ void ParticleManager::DescribeFields(qv::FieldTableBuilder<ParticleManager>& b) 
 }
 
 void ParticleManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     IRacerEffects::SetCurrent(this);
 }
 
 void ParticleManager::OnDestroy() {
     if (IRacerEffects::Current() == this)
         IRacerEffects::SetCurrent(nullptr);
-    SceneSingleton::OnDestroy();
+    ComponentSingleton::OnDestroy();
 }
 
 void ParticleManager::Start() {

@@ -8,7 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/racer/IRacerEffects.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace qv {
 class Transform;

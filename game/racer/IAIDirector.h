@@ -1,21 +1,15 @@
 #pragma once
 #include <string>
+#include "game/shared/InstalledService.h"
 
 namespace quorvex {
 
 /// What a racer asks of the opponent director (AIManager implements it and installs itself with
 /// SetCurrent in its Awake, clearing it in OnDestroy). Defaults while none is installed: the first
 /// character and bike ("1", owned from the first start), and no reaction to a finished race.
-class IAIDirector {
+class IAIDirector : public InstalledService<IAIDirector> {
   public:
     virtual ~IAIDirector() = default;
-
-    /// The installed director, or the built-in defaults. Never null.
-    static IAIDirector& Get();
-    /// Installs `director` (null: back to the defaults); the caller clears it before it dies.
-    static void SetCurrent(IAIDirector* director);
-    /// The installed director, or null.
-    static IAIDirector* Current() { return current; }
 
     /// Character skin for an opponent (AIManager.GetCharacterId). Default "1".
     virtual std::string GetCharacterId() { return "1"; }
@@ -24,9 +18,6 @@ class IAIDirector {
     /// The human racer's elimination race ended with rank `userScore` (AIManager.RaceFinished):
     /// the opponent difficulty moves. Default: nothing.
     virtual void RaceFinished(int userScore) { (void)userScore; }
-
-  private:
-    static inline IAIDirector* current = nullptr;
 };
 
 }  // namespace quorvex

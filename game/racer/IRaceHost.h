@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include "game/shared/InstalledService.h"
 
 #include "game/shared/GameDefine.h"
 
@@ -16,17 +17,9 @@ class Level;
 /// SetCurrent in its Awake, clearing it in OnDestroy). Every operation has a harmless default, which
 /// is what the racers get while no race manager is installed (tool runs, tests): one lap, an
 /// elimination race, no live-racer count, no key.
-class IRaceHost {
+class IRaceHost : public InstalledService<IRaceHost> {
   public:
     virtual ~IRaceHost() = default;
-
-    /// The installed race manager, or the built-in defaults when none is installed. Never null.
-    static IRaceHost& Get();
-    /// Installs `host` (null: back to the defaults). The caller keeps ownership and must clear it
-    /// (SetCurrent(nullptr)) before `host` dies.
-    static void SetCurrent(IRaceHost* host);
-    /// The installed race manager, or null.
-    static IRaceHost* Current() { return current; }
 
     /// Laps of the running race (GameManager.lapCount). Taps are refused once a racer has completed
     /// this many; default 1.
@@ -53,9 +46,6 @@ class IRaceHost {
         (void)level;
         return {1.0f, 0.0f, 0.0f};
     }
-
-  private:
-    static inline IRaceHost* current = nullptr;
 };
 
 }  // namespace quorvex

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "game/shared/InstalledService.h"
 
 namespace quorvex {
 
@@ -8,16 +9,9 @@ class PlayerController;
 /// What a racer tells the in-race screens: the HUD (UIGame) and, for the elimination notice, the
 /// screen manager (UIManager.SetEliminatePlayer). The HUD installs an implementation with
 /// SetCurrent while it exists; with none installed every call does nothing.
-class IRaceHud {
+class IRaceHud : public InstalledService<IRaceHud> {
   public:
     virtual ~IRaceHud() = default;
-
-    /// The installed HUD, or a do-nothing one. Never null.
-    static IRaceHud& Get();
-    /// Installs `hud` (null: back to the do-nothing one); the caller clears it before it dies.
-    static void SetCurrent(IRaceHud* hud);
-    /// The installed HUD, or null.
-    static IRaceHud* Current() { return current; }
 
     /// Hides the "racer X is out" notice (UIGame.HideEliminate), when the human racer wins.
     virtual void HideEliminate() {}
@@ -40,9 +34,6 @@ class IRaceHud {
     /// Names the racer in last place of an elimination race (UIManager.SetEliminatePlayer); only
     /// sent when the scene's showEliminatePlayer switch is on.
     virtual void SetEliminatePlayer(const std::string& playerName) { (void)playerName; }
-
-  private:
-    static inline IRaceHud* current = nullptr;
 };
 
 }  // namespace quorvex

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include "game/shared/InstalledService.h"
 
 namespace qv {
 class ParticleSystem;
@@ -10,16 +11,9 @@ namespace quorvex {
 /// The one-shot effects a racer asks for (ParticleManager implements it and installs itself with
 /// SetCurrent in its Awake, clearing it in OnDestroy). With none installed nothing is shown.
 /// Positions are world positions.
-class IRacerEffects {
+class IRacerEffects : public InstalledService<IRacerEffects> {
   public:
     virtual ~IRacerEffects() = default;
-
-    /// The installed effects, or do-nothing ones. Never null.
-    static IRacerEffects& Get();
-    /// Installs `effects` (null: back to the do-nothing ones); the caller clears it before it dies.
-    static void SetCurrent(IRacerEffects* effects);
-    /// The installed effects, or null.
-    static IRacerEffects* Current() { return current; }
 
     /// Whether the device grade shows the racers' effects (ParticleManager answers with
     /// QualityManager::WillShowFx). While false the racer asks for no landing smoke and takes no
@@ -46,9 +40,6 @@ class IRacerEffects {
     virtual qv::ParticleSystem* GetZipLineFx() { return nullptr; }
     /// The next hand effect emitter (force areas), or null.
     virtual qv::ParticleSystem* GetHand() { return nullptr; }
-
-  private:
-    static inline IRacerEffects* current = nullptr;
 };
 
 }  // namespace quorvex

@@ -2,8 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/assets/FieldTable.h"
-#include "engine/core/Ref.h"
-#include "game/racer/PlatformBase.h"
+#include "game/racer/LinePlatform.h"
 
 namespace quorvex {
 
@@ -13,13 +12,9 @@ namespace quorvex {
 /// volumes overlap; the controller decides whether the racer is placed right to catch it.
 /// A LadderExit volume at the far end lets the racer go. Piece: assets/Prefabs/Pieces/Ladder.json
 /// (docs/racer-obstacles.md).
-class LadderPlatform : public PlatformBase {
+class LadderPlatform : public LinePlatform {
     QV_COMPONENT(LadderPlatform)
   public:
-    /// One end of the ladder line (designer-set); its world position is read each time.
-    qv::Ref<qv::GameObject> startPosition;
-    /// The other end; the racer rides toward it.
-    qv::Ref<qv::GameObject> finishPosition;
     /// Factor on the racer's speed while on the ladder (must be > 0; a ladder with another value
     /// never attaches anyone, with one warning).
     float ladderMultiplier = 1.0f;
@@ -39,10 +34,6 @@ class LadderPlatform : public PlatformBase {
     /// True when the ladder can carry a racer: HasLine and a `ladderMultiplier` above 0 (leaving
     /// divides the factor out again). Logs each fault once per ladder.
     bool IsUsable() const;
-
-  private:
-    mutable bool reported = false;
-    mutable bool reportedFactor = false;
 };
 
 }  // namespace quorvex

@@ -3,7 +3,7 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Ref.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

@@ -2,8 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/assets/FieldTable.h"
-#include "engine/core/Ref.h"
-#include "game/racer/PlatformBase.h"
+#include "game/racer/LinePlatform.h"
 
 namespace quorvex {
 
@@ -11,13 +10,9 @@ namespace quorvex {
 /// to the end (ZiplineControl). Sits on the zipline's trigger volume (layer 3); the trigger
 /// handler calls ZiplineControl::StartZipline on every physics step the racer's volume is inside.
 /// Piece: assets/Prefabs/Pieces/Zipline.json (docs/racer-obstacles.md).
-class Zipline : public PlatformBase {
+class Zipline : public LinePlatform {
     QV_COMPONENT(Zipline)
   public:
-    /// One end of the line (designer-set); its world position is read each time.
-    qv::Ref<qv::GameObject> startPosition;
-    /// The other end; the racer rides toward it.
-    qv::Ref<qv::GameObject> finishPosition;
     /// Factor on the racer's speed on the line (must be > 0; a zipline with another value never
     /// takes anyone, with one warning).
     float speedMultiplier = 1.5f;
@@ -36,10 +31,6 @@ class Zipline : public PlatformBase {
     /// True when both ends exist and are apart and `speedMultiplier` is above 0; otherwise logs
     /// each fault once per zipline and false.
     bool IsUsable() const;
-
-  private:
-    mutable bool reportedLine = false;
-    mutable bool reportedFactor = false;
 };
 
 }  // namespace quorvex

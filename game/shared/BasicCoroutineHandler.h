@@ -2,7 +2,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "game/shared/Delegates.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/assets/FieldTable.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 
 namespace quorvex {
 

@@ -71,7 +71,7 @@ UIManager::BackAction UIManager::BackActionFor(UIType type) {
 }
 
 void UIManager::Awake() {
-    SceneSingleton::Awake();
+    ComponentSingleton::Awake();
     GameSprites::RegisterAll();
     mIsBackEnable = true;
     curRank = -1;
@@ -215,7 +215,7 @@ void UIManager::CloseAllScreens() {
 }
 
 void UIManager::OnDestroy() {
-    SceneSingleton::OnDestroy();
+    ComponentSingleton::OnDestroy();
     searchToken = {};
     finishToken = {};
     startToken = {};

@@ -7,7 +7,7 @@
 #include "game/core/AfterRaceScreen.h"
 #include "game/core/IUIManager.h"
 #include "game/shared/GameDefine.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 #include "game/ui/UIType.h"
 
 namespace quorvex {

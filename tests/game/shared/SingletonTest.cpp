@@ -1,12 +1,11 @@
-// The three singleton bases: who wins when two instances meet, and what the registry says after.
+// The singleton bases: who wins when two instances meet, and what the registry says after.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
-#include "game/shared/PersistentSingleton.h"
-#include "game/shared/SceneSingleton.h"
+#include "game/shared/ComponentSingleton.h"
 #include "game/shared/Singleton.h"
 
 namespace {
@@ -15,7 +14,7 @@ class TestManager : public quorvex::SceneSingleton<TestManager> {
     QV_COMPONENT(TestManager)
   public:
     void Awake() override {
-        SceneSingleton::Awake();
+        ComponentSingleton::Awake();
         // A derived class extends the handler: by now the base has registered this one.
         sawSelfRegistered = Instance() == this;
     }
@@ -26,7 +25,7 @@ class TestService : public quorvex::PersistentSingleton<TestService> {
     QV_COMPONENT(TestService)
   public:
     void Awake() override {
-        PersistentSingleton::Awake();
+        ComponentSingleton::Awake();
         if (IsInit())
             ++setUps;
     }
@@ -63,7 +62,6 @@ TEST_F(SingletonTest, SecondSceneSingletonReplacesTheFirstWithAWarning) {
     qv::GameObject* a = world.CreateObject("A");
     TestManager* first = a->AddComponent<TestManager>();
     EXPECT_EQ(TestManager::Instance(), first);
-    EXPECT_TRUE(TestManager::Exists);
     EXPECT_TRUE(first->sawSelfRegistered);
     EXPECT_EQ(log.Count(qv::LogLevel::Warning), 0);
 
@@ -81,12 +79,10 @@ TEST_F(SingletonTest, SecondSceneSingletonReplacesTheFirstWithAWarning) {
     EXPECT_EQ(a->GetComponent<TestManager>(), nullptr);
     EXPECT_EQ(world.Find("A"), a);
     EXPECT_EQ(TestManager::Instance(), second);
-    EXPECT_TRUE(TestManager::Exists);
 
     qv::GameObject::Destroy(b);
     world.RunFrame(1.0 / 60);
     EXPECT_EQ(TestManager::Instance(), nullptr);
-    EXPECT_FALSE(TestManager::Exists);
 }
 
 TEST_F(SingletonTest, SceneSingletonOnAnInactiveObjectRegistersOnlyWhenActivated) {
@@ -119,7 +115,6 @@ TEST_F(SingletonTest, SecondPersistentSingletonDestroysItsWholeObject) {
     EXPECT_FALSE(bRef);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(TestService::Instance(), first);
-    EXPECT_TRUE(TestService::Exists);
     EXPECT_EQ(log.Count(qv::LogLevel::Warning), 0);
 
     // The persistent one survives unloading its scene and unregisters only when destroyed.
@@ -129,7 +124,6 @@ TEST_F(SingletonTest, SecondPersistentSingletonDestroysItsWholeObject) {
     qv::GameObject::Destroy(a);
     world.RunFrame(1.0 / 60);
     EXPECT_EQ(TestService::Instance(), nullptr);
-    EXPECT_FALSE(TestService::Exists);
 }
 
 TEST(PlainSingletonTest, FirstAccessConstructsAndInitsOnce) {
