@@ -113,8 +113,11 @@ void CameraController::SetCamPos(const glm::vec3& pos) {
 }
 
 void CameraController::SetCamClearFlags(bool IsDepth) {
+    // "Only depth, so that the background shows" means the sky too: our backgrounds carry no sky
+    // mesh of their own, the renderer's sky dome (coloured by the background's environment) is
+    // their sky. A depth-only clear would leave last frame's colour (or nothing) above the skyline.
     if (Cam)
-        Cam->clearFlags = IsDepth ? qv::CameraClearFlags::Depth : qv::CameraClearFlags::SolidColor;
+        Cam->clearFlags = IsDepth ? qv::CameraClearFlags::Skybox : qv::CameraClearFlags::SolidColor;
 }
 
 glm::vec3 CameraController::FollowPosition() {

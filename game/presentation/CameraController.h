@@ -74,8 +74,8 @@ class CameraController : public SceneSingleton<CameraController> {
     void StopWinCam();
     /// Stops following and routines, puts the camera at `pos`.
     void SetCamPos(const glm::vec3& pos);
-    /// `IsDepth`: the camera clears only depth (scenery drawn behind shows); else it clears to its
-    /// background colour.
+    /// `IsDepth`: the background scenery shows behind the race, with the renderer's sky dome as its
+    /// sky (clear flags Skybox); else the camera clears to its solid background colour (the menu).
     void SetCamClearFlags(bool IsDepth);
 
     /// Where following puts the camera now (camera target + offset + look-ahead); the camera's

@@ -149,8 +149,8 @@ TEST_F(CameraControllerTest, FixedPositionAndClearFlags) {
     h.Step(20);
     ExpectNear(CamPos(), {5, 6, 7});
     EXPECT_FALSE(cam->followPlayer);
-    cam->SetCamClearFlags(true);
-    EXPECT_EQ(cam->Cam->clearFlags, qv::CameraClearFlags::Depth);
+    cam->SetCamClearFlags(true);  // the background shows, and the sky dome is its sky
+    EXPECT_EQ(cam->Cam->clearFlags, qv::CameraClearFlags::Skybox);
     cam->SetCamClearFlags(false);
     EXPECT_EQ(cam->Cam->clearFlags, qv::CameraClearFlags::SolidColor);
 }

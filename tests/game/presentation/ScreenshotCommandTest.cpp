@@ -131,3 +131,24 @@ TEST_F(ScreenshotCommandTest, AScreenshotNeedsTheFrameNumber) {
 }
 
 }  // namespace
+
+TEST_F(ScreenshotCommandTest, ARaceStartedThroughTheScreensHasItsSkyAboveTheSkyline) {
+    // The race start lets the background show behind the track; the sky belongs to it. With a
+    // depth-only clear the top of the picture was whatever the colour buffer held (white).
+    const GameRun run = Game("SDL_VIDEODRIVER=dummy", Args("hud.png", "--screen GameUI --frames 300"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Picture p = Load(dir / "hud.png");
+    ASSERT_GT(p.width, 0) << run.out;
+    // A strip right of the standings rows, above the tallest building: sky blue, not white.
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = p.height / 40; y < p.height / 12; ++y)
+        for (int x = p.width / 2; x < p.width * 9 / 10; ++x, ++n) {
+            const std::size_t i = (std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * 4;
+            r += p.rgba[i];
+            g += p.rgba[i + 1];
+            b += p.rgba[i + 2];
+        }
+    ASSERT_GT(n, 0);
+    EXPECT_GT(b / n, r / n + 40) << "mean sky colour " << r / n << ", " << g / n << ", " << b / n;
+}
