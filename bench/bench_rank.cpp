@@ -47,7 +47,7 @@ void AddRacer(RankBench& b, const glm::vec3& feet) {
     qv::GameObject* point = b.world->CreateObject("NavPoint", root);
     point->GetTransform().SetLocalPosition({0, 1.2f, 0});
     auto* racer = root->AddComponent<quorvex::PlayerController>();
-    racer->NavPoint = point;
+    racer->navPoint = point;
     root->GetTransform().SetPosition(feet);
     b.racers.push_back(racer);
 }
@@ -121,7 +121,7 @@ void Begin(RankBench& b) {
     // Spread the racers over the first two thirds of the way from the first racer's place to the
     // finish, so that each stands in free space wherever the level puts its obstacles.
     if (const auto& mesh = b.nav->GetNavMesh()) {
-        const glm::vec3 from = b.racers[0]->NavPoint->GetTransform().Position();
+        const glm::vec3 from = b.racers[0]->navPoint->GetTransform().Position();
         const qv::NavMeshPath way = mesh->CalculatePath(from, b.finish, 2.0f);
         for (std::size_t i = 0; i < b.racers.size() && way.IsValid(); ++i)
             b.racers[i]->GetTransform().SetPosition(Along(way.Corners(), 0.33f * float(i)) -

@@ -140,7 +140,7 @@ class GameManager : public SceneSingleton<GameManager>, public IRaceHost {
     qv::GameObject* GetLevelObject() const { return levelObject.Get(); }
     /// `currentAILevel`: the opponent difficulty level in force when the level was created.
     int GetCurPlayAILevel() const { return currentAILevel; }
-    /// `levelComplated`: the human racer's race has been decided; cleared when a race starts.
+    /// `levelCompleted`: the human racer's race has been decided; cleared when a race starts.
     bool IsLevelCompleted() const { return levelCompleted; }
     /// How many racers, from the front of `players`, take part.
     int ActivePlayerCount() const { return activePlayerCount; }

@@ -219,8 +219,8 @@ void AutoPlay::Update() {
                 const Level* level = gm->GetCurrentLevel();
                 if (const NavMeshManager* ranking = level ? level->navMesh.Get() : nullptr)
                     for (const RankData& e : ranking->ranks)
-                        if (e.playerMotor.Get() == p && p->moveSpeed > 0.0f)
-                            r.outBehind = double(e.distance / p->moveSpeed);
+                        if (e.playerMotor.Get() == p && p->GetMoveSpeed() > 0.0f)
+                            r.outBehind = double(e.distance / p->GetMoveSpeed());
             }
     }
 }

@@ -139,7 +139,7 @@ int PreviewRace::AddTrackStandIns(qv::GameObject& root) {
 }
 
 bool PreviewRace::AddRiderStandIn(PlayerController& racer) {
-    qv::GameObject* visual = racer.ParentTransform ? racer.ParentTransform.Get() : &racer.GetGameObject();
+    qv::GameObject* visual = racer.parentTransform ? racer.parentTransform.Get() : &racer.GetGameObject();
     if (HasArt(*visual))
         return false;
     AddShape(*visual, "RiderStandIn", RiderStandInMesh(), glm::vec4(1.0f));

@@ -102,7 +102,7 @@ qv::Routine NavMeshManager::SetRanks() {
         qv::NavMeshAgent* probe = agent.Get();
         if (!probe)
             break;
-        const qv::GameObject* navPoint = racer->NavPoint.Get();
+        const qv::GameObject* navPoint = racer->navPoint.Get();
         const glm::vec3 at =
             navPoint ? navPoint->GetTransform().Position() : racer->GetTransform().Position();
         // Off the mesh (high in the air, inside a solid): the rest of this pass is skipped.

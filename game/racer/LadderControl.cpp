@@ -43,7 +43,7 @@ bool LadderControl::StartLadder(LadderPlatform* ladder) {
 
     multiplier = ladder->ladderMultiplier;
     racer->ResetVelocity();
-    racer->speedMultiplier *= multiplier;
+    racer->Motion().SetSpeedMultiplier(racer->GetSpeedMultiplier() * multiplier);
     racer->UpdateState(PlayerState::OnLadder);
     racer->SetMoveDirection(ladder->GetLadderDirection());
     racer->UpdateRotation();
@@ -63,7 +63,7 @@ void LadderControl::ExitLadder() {
         return;
     racer->UpdateState(PlayerState::OnAir);
     racer->SetAnimBool("OnLadder", false);
-    racer->speedMultiplier *= 1.0f / multiplier;
+    racer->Motion().SetSpeedMultiplier(racer->GetSpeedMultiplier() * (1.0f / multiplier));
     racer->SetAnimBool("isJumped", true);
     racer->PlayAnim(GameDefine::JumpName, 0, 0.5f);
 }

@@ -23,8 +23,6 @@
 #include "game/racer/IRacerEffects.h"
 #include "game/racer/IRacerVisual.h"
 #include "game/racer/IStopControl.h"
-#include "game/racer/JumpManager.h"
-#include "game/racer/LapJudge.h"
 #include "game/racer/PlatformBase.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/racer/RaceEvents.h"
@@ -36,10 +34,6 @@
 namespace quorvex {
 
 namespace {
-
-float Now() {
-    return float(RacerClock::Now());
-}
 
 bool IsFreeState(GameDefine::PlayerState s) {
     using S = GameDefine::PlayerState;
@@ -54,12 +48,12 @@ std::string VecText(const glm::vec3& v) {
 
 void PlayerController::DescribeFields(qv::FieldTableBuilder<PlayerController>& b) {
     b.Name("PlayerController")
-        .Field("ParentTransform", &PlayerController::ParentTransform)
-        .Field("NavPoint", &PlayerController::NavPoint)
+        .Field("ParentTransform", &PlayerController::parentTransform)
+        .Field("NavPoint", &PlayerController::navPoint)
         .Field("playerName", &PlayerController::playerName)
-        .Field("CamTarget", &PlayerController::CamTarget)
+        .Field("CamTarget", &PlayerController::camTarget)
         .Field("zOffset", &PlayerController::zOffset)
-        .Field("TestCharacterId", &PlayerController::TestCharacterId)
+        .Field("TestCharacterId", &PlayerController::testCharacterId)
         .Field("isAIPlayer", &PlayerController::isAIPlayer)
         .Field("groundLayerMask", &PlayerController::groundLayerMask)
         .Field("playerID", &PlayerController::playerID);
@@ -70,12 +64,12 @@ void PlayerController::DescribeFields(qv::FieldTableBuilder<PlayerController>& b
 void PlayerController::Awake() {
     rigid = GetComponent<qv::RigidBody>();
     stateManager = GetComponent<StateManager>();
-    jumpManager = GetComponent<JumpManager>();
+    motion.Bind();
     controls = GetGameObject().GetComponents<IStopControl>();
     homeParent = GetTransform().Parent() ? &GetTransform().Parent()->GetGameObject() : nullptr;
 
     // The visual lives below the visual root; a rig without one still has its animator there.
-    const qv::GameObject& visualHost = ParentTransform ? *ParentTransform : GetGameObject();
+    const qv::GameObject& visualHost = parentTransform ? *parentTransform : GetGameObject();
     if (IRacerVisual* v = visualHost.GetComponentInChildren<IRacerVisual>(true)) {
         curPlayerBase = v;
         curPlayerBaseComponent = dynamic_cast<qv::Component*>(v);
@@ -107,8 +101,8 @@ void PlayerController::Start() {
 
     GameSettingManager* settings = GameSettingManager::Instance();
     if (Brain()) {
-        doubleJump = false;
-        IsTestAI = false;
+        motion.SetDoubleJump(false);
+        isTestAI = false;
         isAIPlayer = true;
     } else if (settings && settings->TestAllAI) {
         std::unique_ptr<qv::Component> made = qv::ComponentRegistry::Create("AIPlayerNew");
@@ -117,21 +111,21 @@ void PlayerController::Start() {
             qv::Component* added = GetGameObject().AddComponent(std::move(made));
             aiPlayer = brain;
             aiPlayerComponent = added;
-            doubleJump = false;
+            motion.SetDoubleJump(false);
             isAIPlayer = true;
-            IsTestAI = true;
+            isTestAI = true;
         } else {
             qv::Log::Warning(
                 "Racer '" + GetGameObject().Path() +
                 "': TestAllAI is on but no opponent brain type \"AIPlayerNew\" is registered; the "
                 "player drives");
-            doubleJump = true;
-            IsTestAI = false;
+            motion.SetDoubleJump(true);
+            isTestAI = false;
             isAIPlayer = false;
         }
     } else {
-        doubleJump = true;
-        IsTestAI = false;
+        motion.SetDoubleJump(true);
+        isTestAI = false;
         isAIPlayer = false;
     }
 }
@@ -158,7 +152,7 @@ void PlayerController::FixedUpdate() {
     // many physics steps a frame holds (docs/racer.md).
     if (stateManager)
         stateManager->UpdatePlayerState();
-    MotionStep();
+    motion.Step();
 }
 
 void PlayerController::Update() {
@@ -189,44 +183,20 @@ void PlayerController::OnDestroy() {
     finishToken.Reset();
 }
 
-void PlayerController::MotionStep() {
-    qv::RigidBody* body = GetRigidbody();
-    if (!body)
-        return;
-    if (moveForceDisabled) {
-        // Only the fall: the launch that suspended the drive keeps its horizontal momentum.
-        AddForce({0.0f, -disabledGravity, 0.0f}, qv::ForceMode::Force);
-        return;
-    }
-    if (IsFreeState(curPlayerState)) {
-        AddForce({0.0f, -GetGravity(), 0.0f}, qv::ForceMode::Force);
-        const glm::vec3 target = moveDirection * moveSpeed * speedMultiplier;
-        const glm::vec3 v = body->Velocity();
-        const float t = std::clamp(qv::Time::FixedDeltaTime() * 3.3f, 0.0f, 1.0f);
-        const float x = v.x + (target.x - v.x) * t;
-        body->SetVelocity({x, v.y, 0.0f});
-    } else if (curPlayerState == PlayerState::OnZipline || curPlayerState == PlayerState::OnLadder) {
-        body->SetVelocity(moveDirection * moveSpeed * speedMultiplier);
-    }
-    // On a pole, rope or swing the obstacle controller moves the racer.
-}
-
 bool PlayerController::CheckFinite() {
     qv::RigidBody* body = GetRigidbody();
     const glm::vec3 position = GetTransform().Position();
     const glm::vec3 velocity = body ? body->Velocity() : glm::vec3(0.0f);
-    const bool numbersOk = std::isfinite(speedMultiplier) && std::isfinite(jumpPower) &&
-                           std::isfinite(gravity) && std::isfinite(disabledGravity) &&
-                           qv::IsFinite(moveDirection);
+    const bool numbersOk = motion.NumbersFinite();
     if (qv::IsFinite(position) && qv::IsFinite(velocity) && numbersOk) {
         lastFinitePosition = position;
         return true;
     }
-    qv::Log::Error("Racer '" + GetGameObject().Path() + "': non-finite motion (position " +
-                   VecText(position) + ", velocity " + VecText(velocity) + ", move direction " +
-                   VecText(moveDirection) + ", speed multiplier " + std::to_string(speedMultiplier) +
-                   ", jump power " + std::to_string(jumpPower) + "); put back at " +
-                   VecText(lastFinitePosition) + " at rest");
+    qv::Log::Error(
+        "Racer '" + GetGameObject().Path() + "': non-finite motion (position " + VecText(position) +
+        ", velocity " + VecText(velocity) + ", move direction " + VecText(motion.GetMoveDirection()) +
+        ", speed multiplier " + std::to_string(motion.GetSpeedMultiplier()) + ", jump power " +
+        std::to_string(motion.GetJumpPower()) + "); put back at " + VecText(lastFinitePosition) + " at rest");
     // Let go of any obstacle first: a controller that keeps moving the racer would undo the repair.
     StopControls();
     GetTransform().SetParent(homeParent ? &homeParent->GetTransform() : nullptr, true);
@@ -234,20 +204,7 @@ bool PlayerController::CheckFinite() {
     GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (body)
         body->SetVelocity(glm::vec3(0.0f));
-    if (!qv::IsFinite(moveDirection) || glm::length(moveDirection) < 1e-6f)
-        moveDirection = {1.0f, 0.0f, 0.0f};
-    if (!std::isfinite(speedMultiplier))
-        speedMultiplier = 1.0f;
-    if (!std::isfinite(jumpPower))
-        jumpPower = DefaultJumpPower;
-    if (!std::isfinite(gravity))
-        gravity = DefaultGravity;
-    if (!std::isfinite(disabledGravity))
-        disabledGravity = gravity;
-    if (!std::isfinite(areaSpeedMultiplier) || areaSpeedMultiplier == 0.0f)
-        areaSpeedMultiplier = 1.0f;
-    if (!std::isfinite(areaJumpMultiplier) || areaJumpMultiplier == 0.0f)
-        areaJumpMultiplier = 1.0f;
+    motion.RepairNumbers();
     // The state machine finds the ground again from here.
     curPlayerState = PlayerState::OnAir;
     return false;
@@ -264,13 +221,7 @@ qv::RigidBody* PlayerController::GetRigidbody() const {
 }
 
 glm::vec3 PlayerController::GetCamTarget() const {
-    return CamTarget ? CamTarget->GetTransform().Position() : GetTransform().Position();
-}
-
-float PlayerController::GetGravity() const {
-    if (curPlayerState == PlayerState::ClimbingDown)
-        return climbGravity + (Now() - climbTime) * climbGravity * 2.0f;
-    return gravity;
+    return camTarget ? camTarget->GetTransform().Position() : GetTransform().Position();
 }
 
 IRacerVisual* PlayerController::Visual() const {
@@ -282,11 +233,11 @@ IRacerBrain* PlayerController::Brain() const {
 }
 
 bool PlayerController::IsHumanRacer() const {
-    return !isAIPlayer || IsTestAI;
+    return !isAIPlayer || isTestAI;
 }
 
 qv::Transform* PlayerController::VisualRoot() const {
-    return ParentTransform ? &ParentTransform->GetTransform() : nullptr;
+    return parentTransform ? &parentTransform->GetTransform() : nullptr;
 }
 
 glm::vec3 PlayerController::AttachPointPosition(int which) const {
@@ -324,12 +275,8 @@ void PlayerController::ResetLastPlatform() {
     lastPlatform.Reset();
 }
 
-void PlayerController::UpdateClimbTime() {
-    climbTime = Now();
-}
-
 void PlayerController::InitTrigger(qv::Component* trigger) {
-    CurTrigger = trigger;
+    curTrigger = trigger;
 }
 
 // --- motion ------------------------------------------------------------------------------------
@@ -349,11 +296,6 @@ void PlayerController::ResetVelocity() {
         body->SetVelocity(glm::vec3(0.0f));
 }
 
-void PlayerController::ResetYVelocity() {
-    if (qv::RigidBody* body = GetRigidbody())
-        body->SetVelocity({moveSpeed * moveDirection.x, 0.0f, body->Velocity().z});
-}
-
 void PlayerController::ResetYVelocityZero() {
     if (qv::RigidBody* body = GetRigidbody()) {
         glm::vec3 v = body->Velocity();
@@ -362,36 +304,14 @@ void PlayerController::ResetYVelocityZero() {
     }
 }
 
-void PlayerController::CheckStopped() {
-    const float length = glm::length(moveDirection);
-    if (!(length > 1e-6f))
-        return;
-    const glm::vec3 origin = GetTransform().Position() + glm::vec3(0.0f, GameDefine::CollHeight * 0.5f, 0.0f);
-    const float distance = GetTransform().LocalScale().x * 0.5f + 0.1f;
-    const bool hit =
-        qv::Physics::Raycast(origin, moveDirection / length, distance, qv::LayerMask(groundLayerMask),
-                             nullptr, qv::QueryTriggers::Ignore, &GetGameObject());
-    if (hit && curPlayerState == PlayerState::OnGround)
-        ResetVelocity();
-}
-
-void PlayerController::CheckFirstTouch() {
-    if (curPlayerState != PlayerState::OnAir || !(Now() - lastJumpTime > 0.2f))
-        return;
-    if (qv::RigidBody* body = GetRigidbody()) {
-        glm::vec3 v = body->Velocity();
-        v.y *= 0.4f;
-        body->SetVelocity(v);
-    }
-}
-
 void PlayerController::UpdateRotation() {
     if (qv::Transform* root = VisualRoot())
-        root->SetLocalEulerAngles(moveDirection.x < 0.0f ? glm::vec3(0.0f, 180.0f, 0.0f) : glm::vec3(0.0f));
+        root->SetLocalEulerAngles(motion.GetMoveDirection().x < 0.0f ? glm::vec3(0.0f, 180.0f, 0.0f)
+                                                                     : glm::vec3(0.0f));
 }
 
 void PlayerController::SetStartDirection(const glm::vec3& direction) {
-    moveDirection = direction;
+    motion.SetMoveDirection(direction);
     UpdateRotation();
 }
 
@@ -400,135 +320,15 @@ void PlayerController::UpdateRotationAngle(const glm::vec3& angles) {
         root->SetLocalEulerAngles(angles);
 }
 
-void PlayerController::UpdateSpeedMultiplier(float multiplier) {
-    if (areaForceApplyed)
-        ResetAreaForce();
-    speedMultiplier *= multiplier;
-}
-
-void PlayerController::ResetSpeed() {
-    if (areaForceApplyed)
-        ResetAreaForce();
-    speedMultiplier = 1.0f;
-}
-
-void PlayerController::CheckSpeed() {
-    speedMultiplier = std::max(speedMultiplier, 1.0f);
-    jumpPower = std::max(jumpPower, DefaultJumpPower);
-}
-
-void PlayerController::UpdateLastJumpTime() {
-    const float now = Now();
-    lastJumpTime = areaForceApplyed ? now + 1.0f : now;
-    LastJumpPlayTime = now;
-}
-
-bool PlayerController::IsJumped() const {
-    return Now() - lastJumpTime > 0.1f;
-}
-
-bool PlayerController::CanJump() const {
-    if (curPlayerState == PlayerState::OnZipline)
-        return false;
-    if (curPlayerState == PlayerState::OnAir && (!doubleJump || doubleJumped))
-        return false;
-    return true;
-}
-
 bool PlayerController::Jump() {
-    if (currentLapCount < IRaceHost::Get().LapCount() && jumpManager)
-        return jumpManager->Jump();
+    if (currentLapCount < IRaceHost::Get().LapCount())
+        return motion.Jump();
     return false;
 }
 
 void PlayerController::TrampolineJump(const glm::vec3& force, TrampolineJumpType jumpType) {
-    if (isGamePlaying && jumpManager)
-        jumpManager->TrampolineJump(force, jumpType);
-}
-
-void PlayerController::ApplyAreaForce(float multiplier, float jumpMultiplier, bool iswallDirectionUpdate,
-                                      bool isForceAnima) {
-    if (areaForceApplyed)
-        return;
-    if (IRacerVisual* v = Visual())
-        v->SetHanFxState(true);
-    if (isForceAnima) {
-        SetAnimInt("RunType", 1);
-        if (forceAreaCoroutine)
-            StopRoutine(forceAreaCoroutine);
-        forceAreaCoroutine = StartRoutine(ForceAreaUpdate());
-    }
-    doubleJumped = true;
-    areaSpeedMultiplier = multiplier;
-    areaJumpMultiplier = jumpMultiplier;
-    IsInForceArea = true;
-    areaForceApplyed = true;
-    wallDirectionUpdate = iswallDirectionUpdate;
-    speedMultiplier *= multiplier;
-    jumpPower *= jumpMultiplier;
-}
-
-qv::Routine PlayerController::ForceAreaUpdate() {
-    co_await qv::Seconds{1.0f};
-    for (;;) {
-        SetAnimTrigger("CaHan");
-        SetAnimInt("Hand", moveDirection.x > 0.0f ? 1 : -1);
-        co_await qv::Seconds{3.0f};
-    }
-}
-
-void PlayerController::ResetAreaForce() {
-    if (!areaForceApplyed)
-        return;
-    areaForceApplyed = false;
-    // A zero factor cannot be divided out; such an area would have stopped the racer for good.
-    if (areaSpeedMultiplier != 0.0f)
-        speedMultiplier /= areaSpeedMultiplier;
-    if (areaJumpMultiplier != 0.0f)
-        jumpPower /= areaJumpMultiplier;
-    if (forceAreaCoroutine) {
-        StopRoutine(forceAreaCoroutine);
-        forceAreaCoroutine = 0;
-    }
-    wallDirectionUpdate = false;
-    IsInForceArea = false;
-    if (IRacerVisual* v = Visual())
-        v->SetHanFxState(false);
-    SetAnimInt("RunType", 0);
-    SetAnimInt("Hand", 0);
-}
-
-void PlayerController::DisableMoveForce(float newGravity) {
-    disabledGravity = newGravity;
-    moveForceDisabled = true;
-    moveDisabledTime = Now();
-    if (moveForceCoroutine)
-        StopRoutine(moveForceCoroutine);
-    moveForceCoroutine = StartRoutine(WaitGround());
-}
-
-void PlayerController::DisableMoveForce() {
-    DisableMoveForce(gravity);
-}
-
-qv::Routine PlayerController::WaitGround() {
-    // Checked once per physics step (not per frame), so that the suspension lasts the same number
-    // of steps at every frame rate.
-    for (;;) {
-        co_await qv::FixedStep{};
-        if (curPlayerState != PlayerState::OnAir && Now() - moveDisabledTime > 0.1f)
-            break;
-    }
-    moveForceDisabled = false;
-    moveForceCoroutine = 0;
-}
-
-glm::vec3 PlayerController::GetCamDirection() const {
-    if (curPlayerState == PlayerState::ClimbingUp || curPlayerState == PlayerState::ClimbingDown)
-        return -moveDirection;
-    if (curPlayerState == PlayerState::OnPole)
-        return moveDirection * 1.5f;
-    return moveDirection;
+    if (isGamePlaying)
+        motion.TrampolineJump(force, jumpType);
 }
 
 void PlayerController::UpdatePlayerPosition() {
@@ -636,7 +436,7 @@ void PlayerController::OnLevelCreated(Level* currentLevel) {
         body->SetKinematic(true);
         body->SetCollisionDetection(qv::CollisionDetectionMode::Discrete);
     }
-    moveDirection = IRaceHost::Get().GetStartDirection(currentLevel);
+    motion.SetMoveDirection(IRaceHost::Get().GetStartDirection(currentLevel));
     PlayAnim("Idle", 0, 0.0f);
 }
 
@@ -651,8 +451,8 @@ void PlayerController::OnGameStarted(Level* currentLevel) {
     curGameMode = IRaceHost::Get().CurGameMode();
     SetAnimTrigger("Start");
     const glm::vec3 start = IRaceHost::Get().GetStartDirection(currentLevel);
-    if (start != moveDirection)
-        moveDirection = start;
+    if (start != motion.GetMoveDirection())
+        motion.SetMoveDirection(start);
     lastFinitePosition = GetTransform().Position();
 }
 
@@ -685,8 +485,7 @@ void PlayerController::StopControls() {
 void PlayerController::ResetPlayer() {
     StopControls();
     StopAllRoutines();
-    moveForceCoroutine = 0;
-    forceAreaCoroutine = 0;
+    motion.ForgetRoutines();
     if (characterPending)
         StartRoutine(AfterFirstFrame());  // a reset in the first frame must not lose the skin set-up
 
@@ -704,20 +503,11 @@ void PlayerController::ResetPlayer() {
         v->HideParticleEffect();
     UpdatePlayerPosition();
 
-    gravity = DefaultGravity;
-    climbGravity = DefaultClimbGravity;
-    moveSpeed = DefaultMoveSpeed;
-    jumpPower = DefaultJumpPower;
-    speedMultiplier = 1.0f;
+    motion.ResetValues();
     currentLapCount = 0;
-    currentCoinCout = 0;
-    doubleJumpPower = DefaultDoubleJumpPower;
     isGamePlaying = false;
-    moveForceDisabled = false;
-    doubleJumped = false;
-    wallDirectionUpdate = false;
     canInteraction = true;
-    IsUpdateRank = true;
+    isUpdateRank = true;
     lastFinitePosition = GetTransform().Position();
 }
 
@@ -737,7 +527,7 @@ void PlayerController::ResetAnimation() {
 }
 
 void PlayerController::ResetTrigger() {
-    qv::Component* trigger = CurTrigger.Get();
+    qv::Component* trigger = curTrigger.Get();
     if (!trigger)
         return;
     qv::Transform& t = trigger->GetTransform();
@@ -748,7 +538,7 @@ void PlayerController::ResetTrigger() {
 }
 
 void PlayerController::FinishSetTrigger() {
-    qv::Component* trigger = CurTrigger.Get();
+    qv::Component* trigger = curTrigger.Get();
     if (!trigger)
         return;
     qv::Transform* center = nullptr;
@@ -759,142 +549,6 @@ void PlayerController::FinishSetTrigger() {
     qv::Transform& t = trigger->GetTransform();
     t.SetParent(center, true);
     t.SetLocalPosition(glm::vec3(0.0f));
-}
-
-void PlayerController::FinishRace(bool winState) {
-    if (!winState) {
-        ResetPlayer();
-        return;
-    }
-    IRaceHud::Get().HideEliminate();
-    // The racer's own copy of the mode: ResetPlayer leaves it alone.
-    ResetPlayer();
-    ResetAnimOffset();
-    if (curGameMode == GameMode::fixedLap)
-        FinishSetTrigger();
-    const std::string trick = PlayerPrefsManager::GetCurTrick();
-    Record<TricksData> record = DataManager::GetTricksDataById(trick);
-    int danceType = 0;
-    if (record)
-        danceType = record->DanceType;
-    else
-        qv::Log::Warning("Racer '" + GetGameObject().Path() + "': no trick record \"" + trick +
-                         "\" for the victory dance; dancing type 0");
-    SetAnimFloat("DanceType", moveDirection.x > 0.0f ? float(danceType) : -float(danceType));
-    SetAnimTrigger("Dance");
-}
-
-void PlayerController::FinishGame(bool isWin) {
-    ResetPlayer();
-    if (!isWin)
-        return;
-    ResetAnimOffset();
-    int danceType = 0;
-    auto list = DataManager::GetTricksDataList();
-    if (list && !list->empty()) {
-        const Record<TricksData>& record = (*list)[std::size_t(qv::Random::Range(0, int(list->size())))];
-        if (record)
-            danceType = record->DanceType;
-    } else {
-        qv::Log::Warning("Racer '" + GetGameObject().Path() + "': no trick records for the victory dance");
-    }
-    SetAnimFloat("DanceType", moveDirection.x > 0.0f ? float(danceType) : -float(danceType));
-    SetAnimTrigger("Dance");
-}
-
-void PlayerController::Die() {
-    ResetPlayer();
-    if (IRacerVisual* v = Visual())
-        v->SetDisableCharacter();
-    IRacerEffects::Get().PlayDieFx(VisualRoot() ? VisualRoot()->Position() : GetTransform().Position());
-    HideHeadInfo();
-    IRaceHud::Get().SetDie(*this, playerRank);
-}
-
-void PlayerController::OnLapFinished(LevelFinish* levelFinish) {
-    LapJudge::Report(*this, levelFinish);
-}
-
-void PlayerController::CompleteLap() {
-    if (GameSettingManager* s = GameSettingManager::Instance(); s && (s->TestAI || s->TestAllAI))
-        return;
-    currentLapCount += 1;
-    const int lapCount = IRaceHost::Get().LapCount();
-    if (currentLapCount >= lapCount)
-        if (IRacerVisual* v = Visual())
-            v->SetBikeColliderState(false);
-    if (curGameMode == GameMode::battleRoyale)
-        UpdateKey();
-    LapFinishedEvent.Invoke(this);
-    if (IsHumanRacer() && curGameMode == GameMode::fixedLap)
-        IRaceHud::Get().SetLapCount(currentLapCount, lapCount);
-}
-
-void PlayerController::UpdateKey() {
-    if (IRaceHost::Get().LapCount() == currentLapCount + 1 && IsHumanRacer())
-        IRaceHost::Get().ShowKey();
-}
-
-void PlayerController::EatKey(qv::Component* curkey) {
-    if (IRaceHost::Get().LapCount() == currentLapCount + 1)
-        IRaceHost::Get().EatKey(*this, curkey);
-}
-
-void PlayerController::UpdateRank(int rank) {
-    if (!isGamePlaying) {
-        IRaceHud::Get().UpdateRank(*this, playerRank);
-        return;
-    }
-    playerRank = rank;
-    if (curGameMode != GameMode::battleRoyale)
-        return;
-    if (IsUpdateRank) {
-        const int live = IRaceHost::Get().GetLivePlayerCount();
-        if (PlayerHeadInfo* head = HeadInfo.Get()) {
-            if (curPlayerState != PlayerState::OnAir)
-                HeadInfoReset();
-            if (rank == 1)
-                head->SetCrown();
-            else if (rank == live)
-                head->SetSkull();
-            else
-                head->DisableRankMarks();
-        }
-        GameSettingManager* settings = GameSettingManager::Instance();
-        if (rank == live && settings && settings->showEliminatePlayer)
-            IRaceHud::Get().SetEliminatePlayer(playerName);
-    }
-    IRaceHud::Get().UpdateRank(*this, rank);
-}
-
-void PlayerController::ShowHeadName() {
-    if (PlayerHeadInfo* head = HeadInfo.Get())
-        head->ShowName(playerName, isAIPlayer);
-}
-
-void PlayerController::HideHeadName() {
-    if (PlayerHeadInfo* head = HeadInfo.Get())
-        head->HideName();
-}
-
-void PlayerController::HideHeadInfo() {
-    IsUpdateRank = false;
-    if (PlayerHeadInfo* head = HeadInfo.Get())
-        head->Hide();
-}
-
-void PlayerController::HeadInfoStop() {
-    IsStopHeadinfo = true;
-    if (PlayerHeadInfo* head = HeadInfo.Get())
-        head->Hide();
-}
-
-void PlayerController::HeadInfoReset() {
-    if (!IsStopHeadinfo)
-        return;
-    IsStopHeadinfo = false;
-    if (PlayerHeadInfo* head = HeadInfo.Get())
-        head->Reset();
 }
 
 void PlayerController::SetShowState() {
@@ -920,47 +574,6 @@ void PlayerController::SetAIHardness(int value) {
         brain->SetAIHardnessLevel(value);
     else
         qv::Log::Warning("ai player script is null");
-}
-
-std::string PlayerController::GetCharacterId(const std::string& testId) const {
-    if (testId != "-1")
-        return testId;
-    if (isAIPlayer && !IsTestAI)
-        return IAIDirector::Get().GetCharacterId();
-    return PlayerPrefsManager::GetCurPlayerSkin();
-}
-
-std::string PlayerController::GetBikeId() const {
-    if (isAIPlayer && !IsTestAI)
-        return IAIDirector::Get().GetBikeId();
-    return PlayerPrefsManager::GetCurBikeSkin();
-}
-
-void PlayerController::UpdateCharacter() {
-    activeCharacterId = GetCharacterId(TestCharacterId);
-    activeBikeId = GetBikeId();
-    if (IRacerVisual* v = Visual()) {
-        v->ShowPlayerCharacter(activeCharacterId);
-        v->ShowBikeSkin(activeBikeId);
-        if (qv::Animator* a = v->GetAnim())
-            currentAnim = a;
-        v->SetEnableCharacter();
-    }
-    if (!HeadInfo) {
-        if (ToolsManager* tools = ToolsManager::Instance())
-            HeadInfo = tools->GetHeadInfo();
-        if (PlayerHeadInfo* head = HeadInfo.Get()) {
-            qv::Transform* point = nullptr;
-            if (IRacerVisual* v = Visual())
-                point = v->HeadPoint();
-            head->BindTo(point ? point : (VisualRoot() ? VisualRoot() : &GetTransform()), 1.0f);
-            head->Reset();
-        }
-    } else {
-        HeadInfo->Reset();
-    }
-    if (IRacerVisual* v = Visual())
-        v->SetBikeColliderState(true);
 }
 
 }  // namespace quorvex

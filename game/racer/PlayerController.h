@@ -10,6 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/racer/RacerLifecycle.h"
+#include "game/racer/RacerMotion.h"
 #include "game/racer/TrampolineJumpType.h"
 #include "game/shared/GameDefine.h"
 
@@ -23,7 +25,6 @@ namespace quorvex {
 class IRacerBrain;
 class IRacerVisual;
 class IStopControl;
-class JumpManager;
 class Level;
 class LevelFinish;
 class PlatformBase;
@@ -32,10 +33,10 @@ class StateManager;
 
 /// One racer on the track, the human rider and every opponent alike: its physical motion (rigid
 /// body, move direction, movement state, the factors obstacles put on speed and jump power, force
-/// areas, suspension of the forward drive) and its life within a race (start, laps, finish, reset,
-/// rank display, skins). Every other racer component, the opponent brain, the camera and the race
-/// manager reach the racer through it. Racer template: assets/Prefabs/Players/Racer.json
-/// (docs/racer.md).
+/// areas, suspension of the forward drive, the jump rules — the work is RacerMotion's) and its life
+/// within a race (start, laps, finish, reset, rank display, skins). Every other racer component, the opponent
+/// brain, the camera and the race manager reach the racer through it. Racer template:
+/// assets/Prefabs/Players/Racer.json (docs/racer.md).
 ///
 /// Frame placement (docs/racer.md): the physics-step half runs in FixedUpdate (the state machine
 /// looks at the physical state first, then the racer is driven); the frame half runs in Update
@@ -51,119 +52,50 @@ class PlayerController : public qv::Component {
     using GameMode = GameDefine::GameMode;
 
     // --- default values the reset goes back to ---------------------------------------------------
-    static constexpr float DefaultGravity = 35.0f;
-    static constexpr float DefaultClimbGravity = 12.0f;
-    static constexpr float DefaultMoveSpeed = 9.5f;
-    static constexpr float DefaultJumpPower = 19.5f;
-    static constexpr float DefaultDoubleJumpPower = 0.65f;
+    static constexpr float DefaultGravity = RacerMotion::DefaultGravity;
+    static constexpr float DefaultClimbGravity = RacerMotion::DefaultClimbGravity;
+    static constexpr float DefaultMoveSpeed = RacerMotion::DefaultMoveSpeed;
+    static constexpr float DefaultJumpPower = RacerMotion::DefaultJumpPower;
+    static constexpr float DefaultDoubleJumpPower = RacerMotion::DefaultDoubleJumpPower;
 
-    // --- fields, in the order the racer's design lists them ---------------------------------------
+    // --- fields others read or set -----------------------------------------------------------------
     /// The racer's visual part (PlayerBase): found in the visual root's subtree at creation; null
-    /// when the rig has none. Valid while `curPlayerBaseComponent` is.
+    /// when the rig has none. Valid while the racer exists; prefer Visual(), which also checks that
+    /// the part has not been destroyed.
     IRacerVisual* curPlayerBase = nullptr;
-    /// Root of the visual model (designer-set): turned 180° about y when riding left, shifted in
-    /// depth by `zOffset`.
-    qv::Ref<qv::GameObject> ParentTransform;
-    /// Point whose position the ranking measures (designer-set).
-    qv::Ref<qv::GameObject> NavPoint;
-    /// Current movement state.
-    PlayerState curPlayerState = PlayerState::OnGround;
+    /// Root of the visual model (designer-set "ParentTransform"): turned 180° about y when riding
+    /// left, shifted in depth by `zOffset`.
+    qv::Ref<qv::GameObject> parentTransform;
+    /// Point whose position the ranking measures (designer-set "NavPoint").
+    qv::Ref<qv::GameObject> navPoint;
     /// Mode of the running race, copied from the race manager at the start.
     GameMode curGameMode = GameMode::battleRoyale;
-    /// This racer's trigger handler (TriggerManager), registered by InitTrigger.
-    qv::Ref<qv::Component> CurTrigger;
-    /// Downward force added each physics step in the free states.
-    float gravity = DefaultGravity;
-    /// Base of the growing gravity while sliding down a wall.
-    float climbGravity = DefaultClimbGravity;
-    /// Base forward speed, units per second.
-    float moveSpeed = DefaultMoveSpeed;
-    /// Impulse of a jump (N·s); scaled by obstacles; raised back to at least 19.5 on landing outside
-    /// a force area.
-    float jumpPower = DefaultJumpPower;
-    /// Factor on `jumpPower` for the jump in the air.
-    float doubleJumpPower = DefaultDoubleJumpPower;
-    /// Whether a second jump in the air is allowed (opponents start without it).
-    bool doubleJump = true;
     /// Name shown above the head and in rank lists (designer-set for the human racer).
     std::string playerName;
-    /// Point the camera follows (designer-set).
-    qv::Ref<qv::GameObject> CamTarget;
-    /// Depth offset of the visual model (designer-set), so racers side by side do not cover each
-    /// other.
-    float zOffset = 0.0f;
-    /// Downward force while the forward drive is suspended.
-    float disabledGravity = 0.0f;
-    /// Time the current wall slide began.
-    float climbTime = 0.0f;
-    /// Time of the last jump; one second later when the jump was made under an area force. Starts
-    /// far in the past ("no jump yet"), so that nothing waits on a jump that never happened.
-    float lastJumpTime = -100.0f;
-    /// Time of the last jump, always the real one (starts far in the past as well).
-    float LastJumpPlayTime = -100.0f;
-    /// Speed factor of the applied force area.
-    float areaSpeedMultiplier = 1.0f;
-    /// Jump factor of the applied force area.
-    float areaJumpMultiplier = 1.0f;
-    /// Inside a force area's volume.
-    bool IsInForceArea = false;
-    /// A force area's factors are currently applied.
-    bool areaForceApplyed = false;
-    /// The applied force area lets wall contact turn the racer round.
-    bool wallDirectionUpdate = false;
-    /// Obstacles may attach the racer (true after every reset; the race manager clears it at the
-    /// finish).
-    bool canInteraction = false;
-    /// Product of all factors currently on the forward speed.
-    float speedMultiplier = 1.0f;
     /// Laps completed.
     int currentLapCount = 0;
-    /// Reset with the racer; not otherwise used.
-    int currentCoinCout = 0;
     /// Character skin in use.
     std::string activeCharacterId;
-    /// Fixed character skin for this racer, or "-1" for the normal choice (designer-set).
-    std::string TestCharacterId = "-1";
+    /// Fixed character skin for this racer, or "-1" for the normal choice (designer-set
+    /// "TestCharacterId").
+    std::string testCharacterId = "-1";
     /// Bike skin in use.
     std::string activeBikeId;
     /// The racer's stoppable obstacle controllers on its root (found at creation, taken again at each
     /// reset).
     std::vector<IStopControl*> controls;
-    /// The forward drive is suspended (DisableMoveForce).
-    bool moveForceDisabled = false;
-    /// The one extra jump in the air is used up.
-    bool doubleJumped = false;
     /// The racer takes part in a running race; all motion runs only while this is set.
     bool isGamePlaying = false;
-    /// The racer is one of the racers of the current race.
-    bool isPlayerActive = false;
     /// Rank marks above the head are updated.
-    bool IsUpdateRank = false;
-    /// Direction of travel; normally (±1, 0, 0); obstacles set others (down a pole, along a ladder
-    /// or zipline).
-    glm::vec3 moveDirection{1.0f, 0.0f, 0.0f};
-    /// The racer's body, found on the root at creation.
-    qv::Ref<qv::RigidBody> rigid;
+    bool isUpdateRank = false;
     /// Animator of the current character skin.
     qv::Ref<qv::Animator> currentAnim;
     /// Found on the root at creation.
     qv::Ref<StateManager> stateManager;
-    /// Found on the root at creation.
-    qv::Ref<JumpManager> jumpManager;
-    /// The obstacle last attached to; the same one does not attach the racer again until cleared.
-    qv::Ref<PlatformBase> lastPlatform;
-    /// The running WaitGround routine (0: none).
-    qv::RoutineId moveForceCoroutine = 0;
-    /// Time the forward drive was suspended.
-    float moveDisabledTime = 0.0f;
     /// Driven by an opponent brain (designer-set for opponents; also set when a brain is found).
     bool isAIPlayer = false;
-    /// The opponent brain on this racer's root, or null for the human racer.
-    IRacerBrain* aiPlayer = nullptr;
     /// Layers that count as ground and walls (designer-set; layer 10 by default).
     int groundLayerMask = 1 << 10;
-    /// Racer number (designer-set).
-    int playerID = 0;
     /// Raised after every completed lap with the racer (the race manager's finish rules listen).
     static inline qv::Event<PlayerController*> LapFinishedEvent;
     /// Current race position.
@@ -171,11 +103,9 @@ class PlayerController : public qv::Component {
     /// The racer's current navigation path (written by the ranking).
     std::vector<glm::vec3> path;
     /// Name and rank marks above the head; null when the scene ran out of head-info widgets.
-    qv::Ref<PlayerHeadInfo> HeadInfo;
-    /// The human racer is driven by an opponent brain for testing.
-    bool IsTestAI = false;
+    qv::Ref<PlayerHeadInfo> headInfo;
     /// The head info is hidden during a back-flip trick.
-    bool IsStopHeadinfo = false;
+    bool isStopHeadInfo = false;
 
     /// Designer fields for templates.
     static void DescribeFields(qv::FieldTableBuilder<PlayerController>& b);
@@ -194,24 +124,25 @@ class PlayerController : public qv::Component {
     /// Ends the event subscriptions.
     void OnDestroy() override;
 
-    // --- queries -------------------------------------------------------------------------------
+    // --- queries (the motion's values are RacerMotion's) ----------------------------------------------
     PlayerState GetState() const { return curPlayerState; }
-    float GetJumpPower() const { return jumpPower; }
-    bool IsDoubleJumped() const { return doubleJumped; }
-    bool GetDoubleJump() const { return doubleJump; }
-    float GetDoubleJumpPower() const { return doubleJumpPower; }
-    float GetLastJumpTime() const { return lastJumpTime; }
-    float GetLastJumpPlayTime() const { return LastJumpPlayTime; }
-    glm::vec3 GetMoveDirection() const { return moveDirection; }
-    float GetMoveSpeed() const { return moveSpeed; }
-    float GetSpeedMultiplier() const { return speedMultiplier; }
-    /// `wallDirectionUpdate`.
-    bool GetWallDirectionState() const { return wallDirectionUpdate; }
-    /// `canInteraction`.
+    float GetJumpPower() const { return motion.GetJumpPower(); }
+    bool IsDoubleJumped() const { return motion.IsDoubleJumped(); }
+    bool GetDoubleJump() const { return motion.GetDoubleJump(); }
+    float GetDoubleJumpPower() const { return motion.GetDoubleJumpPower(); }
+    float GetLastJumpTime() const { return motion.GetLastJumpTime(); }
+    float GetLastJumpPlayTime() const { return motion.GetLastJumpPlayTime(); }
+    glm::vec3 GetMoveDirection() const { return motion.GetMoveDirection(); }
+    float GetMoveSpeed() const { return motion.GetMoveSpeed(); }
+    float GetSpeedMultiplier() const { return motion.GetSpeedMultiplier(); }
+    /// The applied force area lets wall contact turn the racer round.
+    bool GetWallDirectionState() const { return motion.GetWallDirectionState(); }
+    /// `canInteraction`: obstacles may attach the racer.
     bool GetInteractionState() const { return canInteraction; }
-    /// `IsInForceArea`.
-    bool GetInForceArea() const { return IsInForceArea; }
-    bool IsAreaForceApplyed() const { return areaForceApplyed; }
+    /// Inside a force area's volume.
+    bool GetInForceArea() const { return motion.GetInForceArea(); }
+    /// A force area's factors are currently applied.
+    bool IsAreaForceApplied() const { return motion.IsAreaForceApplied(); }
     /// The obstacle last attached to, or null.
     PlatformBase* GetLastPlatform() const;
     /// The racer's body, or null.
@@ -221,32 +152,40 @@ class PlayerController : public qv::Component {
     bool IsPlayerAlive() const { return isGamePlaying; }
     /// `isPlayerActive`.
     bool PlayerIsActive() const { return isPlayerActive; }
-    /// World position of `CamTarget` (the racer's position when it has none).
+    /// World position of `camTarget` (the racer's position when it has none).
     glm::vec3 GetCamTarget() const;
     /// The gravity of this physics step: `gravity` in every state but ClimbingDown; there
     /// `climbGravity` + (now − `climbTime`) × `climbGravity` × 2, so a wall slide accelerates.
-    float GetGravity() const;
+    float GetGravity() const { return motion.GetGravity(); }
     /// The racer's trigger handler (TriggerManager) registered by InitTrigger, or null.
-    qv::Component* GetTrigger() const { return CurTrigger.Get(); }
+    qv::Component* GetTrigger() const { return curTrigger.Get(); }
+    /// The racer's visual part, or null when the rig has none (or it was destroyed).
+    IRacerVisual* Visual() const;
+    /// The root of the visual model (`parentTransform`), or null when the rig has none.
+    qv::Transform* VisualRoot() const;
+    /// The racer's motion and jump rules (obstacle controllers, the tap handler, tests). Lives as
+    /// long as the racer.
+    RacerMotion& Motion() { return motion; }
+    const RacerMotion& Motion() const { return motion; }
 
     // --- setters -------------------------------------------------------------------------------
     /// Sets the movement state (obstacle controllers, the state machine, the trigger handler).
     void UpdateState(PlayerState state) { curPlayerState = state; }
     /// Sets the move direction (not normalized here; keep it a unit vector).
-    void SetMoveDirection(const glm::vec3& direction) { moveDirection = direction; }
+    void SetMoveDirection(const glm::vec3& direction) { motion.SetMoveDirection(direction); }
     /// Sets `doubleJumped` (true: the extra jump is used up).
-    void SetDoubleJumpState(bool used) { doubleJumped = used; }
+    void SetDoubleJumpState(bool used) { motion.SetDoubleJumpState(used); }
     /// Sets `doubleJump` (whether the extra jump is allowed at all).
-    void SetDoubleJump(bool allowed) { doubleJump = allowed; }
+    void SetDoubleJump(bool allowed) { motion.SetDoubleJump(allowed); }
     void SetInteractionState(bool value) { canInteraction = value; }
     /// Remembers the obstacle the racer attached to (null allowed).
     void SetLastPlatform(PlatformBase* platform);
     /// Forgets the last obstacle, so that it may attach the racer again.
     void ResetLastPlatform();
-    /// The racer left a force area's volume (`IsInForceArea` = false); the factors stay applied.
-    void LevelForceArea() { IsInForceArea = false; }
+    /// The racer left a force area's volume (`isInForceArea` = false); the factors stay applied.
+    void LevelForceArea() { motion.LevelForceArea(); }
     /// `climbTime` = now: the growing wall-slide gravity starts from its base.
-    void UpdateClimbTime();
+    void UpdateClimbTime() { motion.UpdateClimbTime(); }
     /// Stores the racer's navigation path.
     void UpdatePlayerPath(const std::vector<glm::vec3>& points) { path = points; }
     void SetPlayerRank(int rank) { playerRank = rank; }
@@ -256,7 +195,7 @@ class PlayerController : public qv::Component {
     /// reset and finish move its object.
     void InitTrigger(qv::Component* trigger);
 
-    // --- motion ----------------------------------------------------------------------------------
+    // --- motion (RacerMotion does the work) ------------------------------------------------------
     /// Adds `force` to the body in `mode` (Force, Impulse or VelocityChange; Δv = J/m for an
     /// impulse), only while `isGamePlaying`.
     void AddForce(const glm::vec3& force, qv::ForceMode mode);
@@ -266,18 +205,18 @@ class PlayerController : public qv::Component {
     void ResetVelocity();
     /// Velocity = (`moveSpeed` × `moveDirection`.x, 0, current z); the speed multiplier is not
     /// applied.
-    void ResetYVelocity();
+    void ResetYVelocity() { motion.ResetYVelocity(); }
     /// Vertical velocity = 0, the rest kept.
     void ResetYVelocityZero();
     /// Before every tap jump: a ray from the position raised by 1.2 along `moveDirection`, of
     /// length (local scale x × 0.5 + 0.1), against `groundLayerMask`; when it hits and the racer is
     /// OnGround, the velocity becomes 0, so a racer pressed against a step jumps straight up.
-    void CheckStopped();
+    void CheckStopped() { motion.CheckStopped(); }
     /// First wall touch: only OnAir and more than 0.2 s after `lastJumpTime`: vertical velocity ×
     /// 0.4.
-    void CheckFirstTouch();
+    void CheckFirstTouch() { motion.CheckFirstTouch(); }
     /// `moveDirection` = −`moveDirection`.
-    void ReverseMoveDirection() { moveDirection = -moveDirection; }
+    void ReverseMoveDirection() { motion.ReverseMoveDirection(); }
     /// Facing: the visual root's local rotation (0, 180, 0) when `moveDirection`.x < 0, else zero.
     void UpdateRotation();
     /// `moveDirection` = `direction`, then UpdateRotation (the race manager places racers with it).
@@ -285,24 +224,24 @@ class PlayerController : public qv::Component {
     /// Sets the visual root's local rotation angles (degrees; the zipline uses it).
     void UpdateRotationAngle(const glm::vec3& angles);
     /// Removes an applied area force first, then `speedMultiplier` ×= `multiplier`.
-    void UpdateSpeedMultiplier(float multiplier);
+    void UpdateSpeedMultiplier(float multiplier) { motion.UpdateSpeedMultiplier(multiplier); }
     /// Removes an applied area force first, then `speedMultiplier` = 1.
-    void ResetSpeed();
+    void ResetSpeed() { motion.ResetSpeed(); }
     /// `speedMultiplier` = max(it, 1); `jumpPower` = max(it, 19.5).
-    void CheckSpeed();
+    void CheckSpeed() { motion.CheckSpeed(); }
     /// `jumpPower` ×= `multiplier`.
-    void UpdateJumpPower(float multiplier) { jumpPower *= multiplier; }
+    void UpdateJumpPower(float multiplier) { motion.UpdateJumpPower(multiplier); }
     /// `jumpPower` = 19.5.
-    void ResetJumpPower() { jumpPower = DefaultJumpPower; }
-    /// `lastJumpTime` = now (now + 1 under an applied area force); `LastJumpPlayTime` = now.
-    void UpdateLastJumpTime();
+    void ResetJumpPower() { motion.ResetJumpPower(); }
+    /// `lastJumpTime` = now (now + 1 under an applied area force); `lastJumpPlayTime` = now.
+    void UpdateLastJumpTime() { motion.UpdateLastJumpTime(); }
     /// True when more than 0.1 s have passed since `lastJumpTime`.
-    bool IsJumped() const;
+    bool IsJumped() const { return motion.IsJumped(); }
     /// Whether a tap could jump now (the opponent brain asks before it taps): false on a zipline,
     /// false in the air without an extra jump left, true otherwise.
-    bool CanJump() const;
-    /// The tap. Only while the lap count is below the race's lap count it goes to JumpManager::Jump
-    /// and returns whether the tap was taken; false otherwise.
+    bool CanJump() const { return motion.CanJump(); }
+    /// The tap. Only while the lap count is below the race's lap count it goes to the jump rules
+    /// (RacerMotion::Jump) and returns whether the tap was taken; false otherwise.
     bool Jump();
     /// A trampoline launch with impulse `force` and trick `jumpType`, only while `isGamePlaying`.
     void TrampolineJump(const glm::vec3& force, TrampolineJumpType jumpType);
@@ -310,18 +249,20 @@ class PlayerController : public qv::Component {
     /// hand-over-hand animation, no extra jump, `speedMultiplier` ×= `multiplier`, `jumpPower` ×=
     /// `jumpMultiplier`.
     void ApplyAreaForce(float multiplier, float jumpMultiplier, bool iswallDirectionUpdate,
-                        bool isForceAnima);
+                        bool isForceAnima) {
+        motion.ApplyAreaForce(multiplier, jumpMultiplier, iswallDirectionUpdate, isForceAnima);
+    }
     /// Removes the applied area force (nothing when none is applied): divides its factors out,
     /// stops the hand animation, clears the area flags, resets "RunType" and "Hand".
-    void ResetAreaForce();
+    void ResetAreaForce() { motion.ResetAreaForce(); }
     /// Suspends the forward drive until the racer is off the air and 0.1 s have passed; meanwhile
     /// only (0, −`newGravity`, 0) pulls it and its horizontal velocity is kept.
-    void DisableMoveForce(float newGravity);
+    void DisableMoveForce(float newGravity) { motion.DisableMoveForce(newGravity); }
     /// DisableMoveForce with the current `gravity`.
-    void DisableMoveForce();
+    void DisableMoveForce() { motion.DisableMoveForce(); }
     /// Camera look-ahead: −`moveDirection` while climbing a wall, `moveDirection` × 1.5 on a pole,
     /// else `moveDirection`.
-    glm::vec3 GetCamDirection() const;
+    glm::vec3 GetCamDirection() const { return motion.GetCamDirection(); }
     /// Visual root local position = (its x, its y, `zOffset`).
     void UpdatePlayerPosition();
     /// Visual root local position = (its x, its y, `zOffset` × 0.2) (swing, rope and finish pose).
@@ -355,7 +296,7 @@ class PlayerController : public qv::Component {
     /// Zeroes the model's z angle.
     void ReSetAnimaRotationZ();
 
-    // --- lifecycle (race manager, screens, trigger handler) ------------------------------------------
+    // --- lifecycle (race manager, screens, trigger handler; RacerLifecycle does most of the work) -----
     /// StartSearchingEvent: UpdateCharacter.
     void OnSearchStarted();
     /// LevelCreatedEvent (active racers only): reset, body kinematic and discrete, start
@@ -377,11 +318,11 @@ class PlayerController : public qv::Component {
     void ResetPlayer();
     /// End of the race for the human racer: reset; when `winState`, also the winner's pose and the
     /// dance of the chosen trick.
-    void FinishRace(bool winState);
+    void FinishRace(bool winState) { life.FinishRace(winState); }
     /// End of the race for an opponent: reset; when `isWin`, the dance of a random trick.
-    void FinishGame(bool isWin);
+    void FinishGame(bool isWin) { life.FinishGame(isWin); }
     /// Elimination: reset, model hidden, burst effect, head info hidden, HUD told.
-    void Die();
+    void Die() { life.Die(); }
     /// Puts the trigger handler's object back under the root at zero local pose, scale 1.
     void ResetTrigger();
     /// Puts the trigger handler's object under the bike centre (the finish pose).
@@ -390,26 +331,26 @@ class PlayerController : public qv::Component {
     /// callbacks): the crossing goes to the LapJudge, which completes the laps of one step in
     /// crossing order once the step's callbacks have all run. Without a line (or physics) the lap
     /// completes at once.
-    void OnLapFinished(LevelFinish* levelFinish);
+    void OnLapFinished(LevelFinish* levelFinish) { life.OnLapFinished(levelFinish); }
     /// Counts the lap and raises LapFinishedEvent (the LapJudge calls it; see OnLapFinished).
-    void CompleteLap();
+    void CompleteLap() { life.CompleteLap(); }
     /// The racer touched the key (the component of type name "Key" on the touched object; the key
     /// belongs to the race flow, so the racer knows it by name only): passed to the race manager
     /// only in the last lap.
-    void EatKey(qv::Component* curkey);
+    void EatKey(qv::Component* curkey) { life.EatKey(curkey); }
     /// A new race position from the ranking: stored; in an elimination race the crown, skull and
     /// HUD follow.
-    void UpdateRank(int rank);
+    void UpdateRank(int rank) { life.UpdateRank(rank); }
     /// Shows the racer's name above its head (search screen); nothing without a head info.
-    void ShowHeadName();
+    void ShowHeadName() { life.ShowHeadName(); }
     /// Hides the name label; nothing without a head info.
-    void HideHeadName();
+    void HideHeadName() { life.HideHeadName(); }
     /// Stops rank updates of the head info and hides it.
-    void HideHeadInfo();
+    void HideHeadInfo() { life.HideHeadInfo(); }
     /// Hides the head info while a back flip plays.
-    void HeadInfoStop();
+    void HeadInfoStop() { life.HeadInfoStop(); }
     /// Shows the head info again if HeadInfoStop hid it.
-    void HeadInfoReset();
+    void HeadInfoReset() { life.HeadInfoReset(); }
     /// Preview pose: unrotated, animator taken from the visual if none is set, "Idle" from 0.
     void SetShowState();
     /// As SetShowState with "run".
@@ -418,18 +359,18 @@ class PlayerController : public qv::Component {
     void SetAIHardness(int value);
     /// Skins (character and bike) from the test id, the opponent director or the progress store;
     /// animator from the visual; head info taken and reset; bike collider on.
-    void UpdateCharacter();
+    void UpdateCharacter() { life.UpdateCharacter(); }
     /// Animator back to its race-start values (speed 1, every state bool false, "RunType" and "Hand"
     /// 0, trigger "Finish").
     void ResetAnimation();
     /// The character skin to wear: `testId` unless it is "-1"; else the opponent director's choice
     /// for an opponent or the player's chosen skin.
-    std::string GetCharacterId(const std::string& testId) const;
+    std::string GetCharacterId(const std::string& testId) const { return life.GetCharacterId(testId); }
     /// The bike skin to wear: the opponent director's choice or the player's chosen bike.
-    std::string GetBikeId() const;
+    std::string GetBikeId() const { return life.GetBikeId(); }
     /// In an elimination race, once the human racer starts its last lap: the race manager shows the
     /// key.
-    void UpdateKey();
+    void UpdateKey() { life.UpdateKey(); }
 
     /// World position of an attachment point of the visual, or of the visual root (or the racer)
     /// when the rig lacks it. `which`: 0 BikeSmokePos, 1 BikeCenterPoint, 2 SuccessPoint, 3
@@ -439,21 +380,42 @@ class PlayerController : public qv::Component {
     bool IsHumanRacer() const;
 
   private:
-    qv::Routine WaitGround();
-    qv::Routine ForceAreaUpdate();
     qv::Routine AfterFirstFrame();
-    void MotionStep();
     void StopControls();
     /// True when the body and the racer's numbers are finite; otherwise logs, recovers and false.
     bool CheckFinite();
-    IRacerVisual* Visual() const;
     IRacerBrain* Brain() const;
-    qv::Transform* VisualRoot() const;
+
+    RacerMotion motion{*this};
+    RacerLifecycle life{*this};
+    // Current movement state.
+    PlayerState curPlayerState = PlayerState::OnGround;
+    // This racer's trigger handler (TriggerManager), registered by InitTrigger.
+    qv::Ref<qv::Component> curTrigger;
+    // Point the camera follows (designer-set "CamTarget").
+    qv::Ref<qv::GameObject> camTarget;
+    // Depth offset of the visual model (designer-set), so racers side by side do not cover each
+    // other.
+    float zOffset = 0.0f;
+    // Obstacles may attach the racer (true after every reset; the race manager clears it at the
+    // finish).
+    bool canInteraction = false;
+    // The racer is one of the racers of the current race.
+    bool isPlayerActive = false;
+    // The racer's body, found on the root at creation.
+    qv::Ref<qv::RigidBody> rigid;
+    // The obstacle last attached to; the same one does not attach the racer again until cleared.
+    qv::Ref<PlatformBase> lastPlatform;
+    // The opponent brain on this racer's root, or null for the human racer.
+    IRacerBrain* aiPlayer = nullptr;
+    // Racer number (designer-set).
+    int playerID = 0;
+    // The human racer is driven by an opponent brain for testing.
+    bool isTestAI = false;
 
     qv::Ref<qv::Component> curPlayerBaseComponent;  // keeps `curPlayerBase` honest
     qv::Ref<qv::Component> aiPlayerComponent;       // keeps `aiPlayer` honest
     qv::Ref<qv::GameObject> homeParent;             // the parent the racer woke under
-    qv::RoutineId forceAreaCoroutine = 0;
     glm::vec3 lastFinitePosition{0.0f};
     bool characterPending = false;  // the end-of-first-frame skin set-up has not run yet
     qv::EventToken searchToken, levelToken, startToken, finishToken;

@@ -115,7 +115,7 @@ StateManager::Inputs StateManager::ReadInputs() const {
                   int(racer->GetState()),
                   racer->GetLastJumpTime(),
                   racer->GetLastJumpPlayTime(),
-                  racer->IsAreaForceApplyed(),
+                  racer->IsAreaForceApplied(),
                   racer->GetWallDirectionState(),
                   racer->GetInForceArea()};
 }
@@ -154,7 +154,7 @@ void StateManager::Pass(PlayerController& racerRef, qv::RigidBody& bodyRef, Game
         }
         // At the foot of a wall the racer turns round, unless the floor or the applied area says not.
         if ((state == PlayerState::ClimbingDown || state == PlayerState::ClimbingUp) &&
-            (!racer->IsAreaForceApplyed() || racer->GetWallDirectionState()) &&
+            (!racer->IsAreaForceApplied() || racer->GetWallDirectionState()) &&
             !Carries(ground.collider, "DirectionCheck"))
             racer->ReverseMoveDirection();
         minYVel = 0.0f;
@@ -181,7 +181,7 @@ void StateManager::Pass(PlayerController& racerRef, qv::RigidBody& bodyRef, Game
             return;
         racer->CheckFirstTouch();
         racer->ResetLastPlatform();
-        if (racer->IsAreaForceApplyed() && racer->GetWallDirectionState() &&
+        if (racer->IsAreaForceApplied() && racer->GetWallDirectionState() &&
             now - racer->GetLastJumpTime() < 0.2f)
             racer->ResetAreaForce();
         racer->SetDoubleJumpState(true);

@@ -93,7 +93,7 @@ void ZiplineControl::EndRide() {
     if (!racer || racer->GetState() != PlayerState::OnZipline)
         return;
     SetSparks(*racer, false);
-    racer->speedMultiplier *= 1.0f / multiplier;
+    racer->Motion().SetSpeedMultiplier(racer->GetSpeedMultiplier() * (1.0f / multiplier));
     racer->AddForce({0.0f, HopImpulse, 0.0f}, qv::ForceMode::Impulse);
     const bool right = glm::dot(racer->GetMoveDirection(), glm::vec3(1.0f, 0.0f, 0.0f)) > 0.0f;
     racer->SetMoveDirection(right ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(-1.0f, 0.0f, 0.0f));

@@ -58,7 +58,7 @@ class WholeRaceTest : public FlowFixture {
     /// every lap) while the returned token lives; `videoReady` says whether a retry video is offered.
     qv::EventToken LoseFromSeason2Stage1(bool videoReady) {
         qv::EventToken slow =
-            GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 8.0f; });
+            GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).Motion().SetMoveSpeed(8.0f); });
         qv::KeyValueStore::Main().Close();
         PlayerPrefsManager::ResetCachesForTests();
         SeasonManager::SetCurrentSeason(2);
@@ -72,7 +72,7 @@ TEST_F(WholeRaceTest, RacesOnALoopAdvanceTheProgressAndRepeatForTheSameSeed) {
     // The racers start side by side, so without help every lap would be a dead heat (decided by
     // a draw): the human rides a little faster and is ahead at every lap.
     qv::EventToken fast =
-        GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).moveSpeed = 10.5f; });
+        GameManager::GameStartedEvent.Subscribe([this](Level*) { Racer(0).Motion().SetMoveSpeed(10.5f); });
     const std::string first = Play(3, 11);
     const std::vector<std::string> lines = Lines(first);
     ASSERT_EQ(lines.size(), 4u) << first;

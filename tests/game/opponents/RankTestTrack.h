@@ -62,7 +62,7 @@ class RankTestTrack {
         qv::GameObject* point = world->CreateObject("NavPoint", root);
         point->GetTransform().SetLocalPosition({0, 1.2f, 0});
         auto* racer = root->AddComponent<PlayerController>();
-        racer->NavPoint = point;
+        racer->navPoint = point;
         racer->playerName = name;
         racers.push_back(racer);
         Move(*racer, x, y);

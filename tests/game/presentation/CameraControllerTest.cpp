@@ -69,7 +69,7 @@ TEST_F(CameraControllerTest, SmoothingTimeFollowsSpeedAndSnapsWhenFarBehind) {
     for (const Case& c :
          {Case{1.0f, 10, 0.3f}, Case{2.0f, 10, 0.15f}, Case{0.5f, 10, 0.3f}, Case{4.0f, 10, 0.1f},
           Case{1.0f, 39.9f, 0.3f}, Case{1.0f, 40, 0.1f}, Case{2.0f, 200, 0.1f}, Case{0.0f, 5, 0.3f}}) {
-        racer->speedMultiplier = c.multiplier;
+        racer->Motion().SetSpeedMultiplier(c.multiplier);
         EXPECT_FLOAT_EQ(cam->SmoothTime(c.distance), c.expected) << c.multiplier << " at " << c.distance;
     }
 }

@@ -45,7 +45,7 @@ TEST_F(RaceScreenshotTest, TheFollowedRiderAndTheRoadAreInThePicture) {
     ASSERT_LT(riderPx.x, kWidth);
     ASSERT_GT(riderPx.y, 0);
     ASSERT_LT(riderPx.y, kHeight);
-    qv::GameObject& visual = *rider->ParentTransform;
+    qv::GameObject& visual = *rider->parentTransform;
     SetShown(visual, false);
     const std::vector<std::uint8_t> noRider = Frame();
     SetShown(visual, true);
@@ -125,7 +125,7 @@ TEST_F(RaceScreenshotTest, TheLowGradeDrawsNoShadowsAndStillShowsTheRace) {
     EXPECT_EQ(qv::RenderSettings::AntiAliasing(), 0);
     EXPECT_EQ(renderer->Stats().imageEffects, 0) << "full-screen effects are kept for the higher grades";
     const glm::ivec2 riderPx = PixelOf(preview->Rider()->GetCamTarget());
-    SetShown(*preview->Rider()->ParentTransform, false);
+    SetShown(*preview->Rider()->parentTransform, false);
     EXPECT_GT(Difference(shot, Frame(), riderPx, 6), 0.08f);
 }
 

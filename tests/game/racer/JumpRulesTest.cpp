@@ -121,7 +121,7 @@ TEST_F(JumpFixture, UnderAnAreaForceNoJumpInTheAirAndNoneFor1_1SecondsAfterAJump
 
     h.StepUntil([&] { return r->GetState() == S::OnGround; }, 2.0);
     ASSERT_LT(h.RaceTime() - jumpedAt, 1.0);
-    ASSERT_TRUE(r->IsAreaForceApplyed());  // still inside the area's volume: the factors stay
+    ASSERT_TRUE(r->IsAreaForceApplied());  // still inside the area's volume: the factors stay
     EXPECT_FALSE(r->Jump());
     h.StepUntil([&] { return h.RaceTime() - jumpedAt > 1.15; }, 2.0);
     EXPECT_TRUE(r->Jump());
@@ -185,7 +185,7 @@ TEST_F(JumpFixture, TrampolineLaunchPlaysItsTrickAndLaunchesOnceWithin0_2Seconds
         EXPECT_NEAR(after.x, 9.5f + launch.x / kMass, 1e-3f);
         EXPECT_NEAR(after.y, launch.y / kMass, 1e-3f);
         EXPECT_EQ(h.Anim()->CurrentStateName(), c.state);
-        EXPECT_EQ(r->IsStopHeadinfo, c.headHidden);
+        EXPECT_EQ(r->isStopHeadInfo, c.headHidden);
         EXPECT_TRUE(r->IsDoubleJumped());
         EXPECT_FALSE(h.Anim()->GetBool("OnGround"));
         EXPECT_TRUE(h.Anim()->GetBool("isJumped"));
@@ -201,13 +201,13 @@ TEST_F(JumpFixture, TrampolineLaunchPlaysItsTrickAndLaunchesOnceWithin0_2Seconds
 TEST_F(JumpFixture, ATrampolineLaunchRemovesTheAreaForce) {
     r->ApplyAreaForce(0.5f, 0.5f, false, false);
     r->TrampolineJump({0.0f, 20.0f, 0.0f}, TrampolineJumpType::Normal);
-    EXPECT_FALSE(r->IsAreaForceApplyed());
+    EXPECT_FALSE(r->IsAreaForceApplied());
     EXPECT_FLOAT_EQ(r->GetSpeedMultiplier(), 1.0f);
     EXPECT_FLOAT_EQ(r->GetJumpPower(), 19.5f);
 }
 
 TEST_F(JumpFixture, SwingLaunchStartsFromRest) {
-    r->jumpManager->SwingJump({6.0f, 10.0f, 0.0f});
+    r->Motion().SwingJump({6.0f, 10.0f, 0.0f});
     EXPECT_NEAR(h.Velocity().x, 3.0f, 1e-4f);
     EXPECT_NEAR(h.Velocity().y, 5.0f, 1e-4f);
     EXPECT_EQ(h.Anim()->CurrentStateName(), "Jump Start");

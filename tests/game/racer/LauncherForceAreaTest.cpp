@@ -29,9 +29,9 @@ TEST(LauncherForceArea, FactorsAndJumpLockHoldUntilLandingOutside) {
         area->IsShowForceAnima = true;
         constexpr float kAreaEnd = 30.0f;
         rig.h.StartRace();
-        racer.speedMultiplier = m;
+        racer.Motion().SetSpeedMultiplier(m);
 
-        ASSERT_TRUE(rig.h.StepUntil([&] { return racer.IsAreaForceApplyed(); }, 3.0));
+        ASSERT_TRUE(rig.h.StepUntil([&] { return racer.IsAreaForceApplied(); }, 3.0));
         EXPECT_FLOAT_EQ(racer.GetSpeedMultiplier(), 0.3f * m);
         EXPECT_FLOAT_EQ(racer.GetJumpPower(), 19.5f * 0.7f);
         EXPECT_TRUE(racer.GetInForceArea());
@@ -61,10 +61,10 @@ TEST(LauncherForceArea, FactorsAndJumpLockHoldUntilLandingOutside) {
         ASSERT_TRUE(racer.Jump()) << "more than 1.1 s after the last jump";
         ASSERT_TRUE(rig.h.StepUntil([&] { return !racer.GetInForceArea(); }, 1.0)) << "never left the area";
         ASSERT_EQ(racer.GetState(), S::OnAir);
-        EXPECT_TRUE(racer.IsAreaForceApplyed()) << "leaving the volume restores nothing";
+        EXPECT_TRUE(racer.IsAreaForceApplied()) << "leaving the volume restores nothing";
         EXPECT_FLOAT_EQ(racer.GetSpeedMultiplier(), 0.3f * m);
         ASSERT_TRUE(rig.h.StepUntil([&] { return racer.GetState() == S::OnGround; }, 2.0));
-        EXPECT_FALSE(racer.IsAreaForceApplyed());
+        EXPECT_FALSE(racer.IsAreaForceApplied());
         EXPECT_FLOAT_EQ(racer.GetSpeedMultiplier(), m);
         EXPECT_FLOAT_EQ(racer.GetJumpPower(), 19.5f);
         EXPECT_EQ(rig.h.Anim()->GetInteger("RunType"), 0);
@@ -112,7 +112,7 @@ TEST(LauncherForceArea, UnusableSpeedFactorRefusedWithOneWarning) {
         ASSERT_TRUE(rig.h.StepUntil(
             [&] {
                 inside = inside || std::fabs(rig.h.Position().x - 20.0f) < 1.0f;
-                EXPECT_FALSE(racer.IsAreaForceApplyed());
+                EXPECT_FALSE(racer.IsAreaForceApplied());
                 return rig.h.Position().x > 30.0f;
             },
             5.0))

@@ -48,7 +48,7 @@ TEST(LauncherFlipPlatform, FactorHoldsDuringContactAndIsRestored) {
         flip->speedMultiplier = c.factor;
         flip->MoveDirection = {c.directionX, 0, 0};
         rig.h.StartRace();
-        racer.speedMultiplier = c.startMultiplier;
+        racer.Motion().SetSpeedMultiplier(c.startMultiplier);
 
         std::vector<float> onPlatform;  // the multiplier at frames in contact with the platform
         rig.h.StepUntil(

@@ -78,7 +78,7 @@ TEST(LauncherTrampoline, LaunchPlaysTrickAndUsesUpExtraJump) {
             << "never launched";
         EXPECT_TRUE(states.count(c.state)) << c.state;
         EXPECT_NEAR(topSpeedUp, 28.0f, 0.8f) << "impulse 56 on mass 2, from a zeroed vertical speed";
-        EXPECT_EQ(racer.IsStopHeadinfo, c.headHidden) << c.state;
+        EXPECT_EQ(racer.isStopHeadInfo, c.headHidden) << c.state;
         EXPECT_TRUE(racer.IsDoubleJumped());
         EXPECT_FALSE(racer.Jump()) << "no extra jump after a launch";
         EXPECT_EQ(rig.TrackProblems(), "");

@@ -172,11 +172,10 @@ TEST(LifecycleTest, ResetPutsEverythingBackAndLetsGoOfObstacles) {
     r.UpdateJumpPower(3.0f);
     r.UpdateState(S::OnSwing);
     r.currentLapCount = 2;
-    r.currentCoinCout = 7;
-    r.gravity = 1;
-    r.climbGravity = 2;
-    r.moveSpeed = 3;
-    r.doubleJumpPower = 4;
+    r.Motion().SetGravity(1);
+    r.Motion().SetClimbGravity(2);
+    r.Motion().SetMoveSpeed(3);
+    r.Motion().SetDoubleJumpPower(4);
     r.SetDoubleJumpState(true);
     r.SetInteractionState(false);
     r.HideHeadInfo();
@@ -193,22 +192,21 @@ TEST(LifecycleTest, ResetPutsEverythingBackAndLetsGoOfObstacles) {
     EXPECT_EQ(trigger->GetTransform().LocalPosition(), glm::vec3(0.0f));
     EXPECT_EQ(r.GetState(), S::OnGround);
     EXPECT_EQ(h.Velocity(), glm::vec3(0.0f));
-    EXPECT_FALSE(r.IsAreaForceApplyed());
+    EXPECT_FALSE(r.IsAreaForceApplied());
     EXPECT_FALSE(r.GetInForceArea());
     EXPECT_FALSE(r.GetWallDirectionState());
     EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 1.0f);
     EXPECT_FLOAT_EQ(r.GetJumpPower(), 19.5f);
-    EXPECT_FLOAT_EQ(r.gravity, 35.0f);
-    EXPECT_FLOAT_EQ(r.climbGravity, 12.0f);
+    EXPECT_FLOAT_EQ(r.Motion().Gravity(), 35.0f);
+    EXPECT_FLOAT_EQ(r.Motion().ClimbGravity(), 12.0f);
     EXPECT_FLOAT_EQ(r.GetMoveSpeed(), 9.5f);
     EXPECT_FLOAT_EQ(r.GetDoubleJumpPower(), 0.65f);
     EXPECT_EQ(r.GetLapCount(), 0);
-    EXPECT_EQ(r.currentCoinCout, 0);
     EXPECT_FALSE(r.IsPlayerAlive());
-    EXPECT_FALSE(r.moveForceDisabled);
+    EXPECT_FALSE(r.Motion().IsMoveForceDisabled());
     EXPECT_FALSE(r.IsDoubleJumped());
     EXPECT_TRUE(r.GetInteractionState());
-    EXPECT_TRUE(r.IsUpdateRank);
+    EXPECT_TRUE(r.isUpdateRank);
     EXPECT_TRUE(h.Visual().Called("HideParticleEffect"));
     qv::Animator* a = h.Anim();
     EXPECT_FALSE(a->GetBool("OnSwing"));
@@ -257,7 +255,7 @@ TEST(LifecycleTest, EliminationHidesTheRacerAndTellsTheHud) {
     EXPECT_FALSE(r.IsPlayerAlive());
     EXPECT_FALSE(h.Visual().characterShown);
     EXPECT_EQ(h.effects.Names(), std::vector<std::string>{"DieFx"});
-    EXPECT_FALSE(r.IsUpdateRank);
+    EXPECT_FALSE(r.isUpdateRank);
     EXPECT_EQ(h.hud.calls.back(), "SetDie Loser 3");
 }
 
@@ -281,8 +279,8 @@ TEST_F(HeadInfoFixture, OnlyAsManyRacersAsWidgetsGetAHeadInfo) {
     PlayerController& first = h.PlaceRacer({0, 0, 0}, {1, 0, 0}, "Me");
     PlayerController& second = h.PlaceRacer({5, 0, 0}, {1, 0, 0}, "Them");
     h.StartRace();  // the first frame's end gives out the widgets
-    EXPECT_EQ(first.HeadInfo.Get(), widget);
-    EXPECT_EQ(second.HeadInfo.Get(), nullptr);
+    EXPECT_EQ(first.headInfo.Get(), widget);
+    EXPECT_EQ(second.headInfo.Get(), nullptr);
     EXPECT_EQ(widget->BoundTarget(), h.GetWorld().Find("Racer/Visual/Rig/HeadPoint"));
     EXPECT_FLOAT_EQ(widget->BoundHeightOffset(), 1.0f);
     EXPECT_TRUE(h.Visual(0).Called("ShowPlayerCharacter 1"));
@@ -374,7 +372,7 @@ TEST_F(HeadInfoFixture, ABackFlipHidesTheHeadInfoUntilTheNextRankUpdateOnTheGrou
     r.UpdateRank(1);
     EXPECT_TRUE(widget->Shown());
     EXPECT_EQ(widget->RankSprite(), PlayerHeadInfo::CrownSprite);
-    EXPECT_FALSE(r.IsStopHeadinfo);
+    EXPECT_FALSE(r.isStopHeadInfo);
 }
 
 TEST(LifecycleTest, WhoDrivesDecidesSkinsTapsAndTheExtraJump) {
@@ -400,7 +398,7 @@ TEST(LifecycleTest, WhoDrivesDecidesSkinsTapsAndTheExtraJump) {
         PlayerController& r = h.PlaceRacer({0, 0, 0}, {1, 0, 0}, "", [&](qv::GameObject& root) {
             if (c.brain)
                 brain = root.AddComponent<CountingBrain>();
-            root.GetComponent<PlayerController>()->TestCharacterId = c.testCharacter;
+            root.GetComponent<PlayerController>()->testCharacterId = c.testCharacter;
         });
         h.StartRace();
         EXPECT_EQ(r.isAIPlayer, c.brain);

@@ -42,7 +42,7 @@ TEST(ObstacleAttachTest, InteractionAndLastPlatformRules) {
                     EXPECT_EQ(r.GetState(), ObstacleState(kind));
                     EXPECT_EQ(r.GetLastPlatform(), c.Platform(kind));
                     EXPECT_TRUE(c.rig.h.Anim()->GetBool(ObstacleAnimFlag(kind)));
-                    EXPECT_FALSE(r.IsAreaForceApplyed());
+                    EXPECT_FALSE(r.IsAreaForceApplied());
                     EXPECT_FLOAT_EQ(r.GetJumpPower(), PlayerController::DefaultJumpPower);
                     const float factor = kind == ObstacleKind::Zipline  ? c.zipline->speedMultiplier
                                          : kind == ObstacleKind::Ladder ? c.ladder->ladderMultiplier
@@ -52,7 +52,7 @@ TEST(ObstacleAttachTest, InteractionAndLastPlatformRules) {
                 } else {
                     EXPECT_EQ(r.GetState(), S::OnGround);
                     EXPECT_EQ(r.GetLastPlatform(), lastBefore);
-                    EXPECT_TRUE(r.IsAreaForceApplyed());
+                    EXPECT_TRUE(r.IsAreaForceApplied());
                     EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 0.5f);
                     EXPECT_FALSE(c.rig.h.Anim()->GetBool(ObstacleAnimFlag(kind)));
                 }
@@ -186,7 +186,7 @@ TEST(ObstacleAttachTest, ZiplineCatchesOnlyFallingRacersJustAboveTheLine) {
         EXPECT_EQ(r.GetMoveDirection(), glm::vec3(1, 0, 0));
         EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 1.5f);
         EXPECT_FALSE(rig.h.Anim()->GetBool("isJumped"));
-        const glm::vec3 facing = r.ParentTransform->GetTransform().LocalEulerAngles();
+        const glm::vec3 facing = r.parentTransform->GetTransform().LocalEulerAngles();
         EXPECT_NEAR(facing.y, 15.0f, 1e-3f);
         EXPECT_TRUE(rig.h.Visual().Called("SetZipLineFxState 1"));
     }

@@ -66,7 +66,7 @@ TEST(ObstacleResetTest, ReleaseAfterResetDoesNothing) {
     PlayerController& r = *c.racer;
     ASSERT_TRUE(c.Attach(ObstacleKind::Ladder));
     r.ResetPlayer();
-    r.speedMultiplier = 2.0f;
+    r.Motion().SetSpeedMultiplier(2.0f);
     ObstacleRig::Control<LadderControl>(r).ExitLadder();
     ObstacleRig::Control<ZiplineControl>(r).JumpOnZipline();
     ObstacleRig::Control<PoleControl>(r).JumpOnPole();

@@ -122,12 +122,12 @@ TEST(ObstacleRideTest, PoleSlideToTheFootOrTapOff) {
             EXPECT_EQ(r.GetState(), S::OnAir);
             EXPECT_NEAR(Near(h.Velocity(), pole.exitForce / kMass), 0.0f, 1e-4f);
             EXPECT_EQ(r.GetMoveDirection(), k.exitDirection);
-            EXPECT_EQ(r.moveForceDisabled, k.disabledXVelocity);
+            EXPECT_EQ(r.Motion().IsMoveForceDisabled(), k.disabledXVelocity);
             EXPECT_FALSE(h.Anim()->GetBool("OnPole"));
             EXPECT_TRUE(h.Anim()->GetBool("isJumped"));
             ASSERT_TRUE(h.StepUntil([&] { return r.GetState() == S::OnGround; }, 3.0));
             h.StepSeconds(0.2);
-            EXPECT_FALSE(r.moveForceDisabled) << "the drive comes back after landing";
+            EXPECT_FALSE(r.Motion().IsMoveForceDisabled()) << "the drive comes back after landing";
         } else {
             ASSERT_TRUE(h.StepUntil([&] { return r.GetState() != S::OnPole; }, 3.0));
             // The pole let go where the ground probe found ground: at rest, no jump, heading along
@@ -204,7 +204,7 @@ TEST(ObstacleRideTest, RopeCaughtClimbedAndLeft) {
         EXPECT_EQ(r.GetState(), S::OnAir);
         EXPECT_NEAR(h.Velocity().x, values.exitForce.x / kMass, 1e-4f);
         EXPECT_EQ(r.GetMoveDirection(), values.exitDirection);
-        EXPECT_TRUE(r.moveForceDisabled) << "the segment disables x velocity";
+        EXPECT_TRUE(r.Motion().IsMoveForceDisabled()) << "the segment disables x velocity";
         EXPECT_FALSE(h.Anim()->GetBool("OnRope"));
         EXPECT_TRUE(h.Anim()->GetBool("isJumped"));
         EXPECT_FLOAT_EQ(h.Anim()->Speed(), 1.0f);
@@ -251,8 +251,8 @@ TEST(ObstacleRideTest, SwingCarriesTheRacerUntilATap) {
     EXPECT_EQ(r.GetTransform().Rotation(), glm::quat(1, 0, 0, 0));
     EXPECT_NEAR(r.GetTransform().LossyScale().x, 2.5f, 1e-4f);
     EXPECT_NEAR(Near(h.Velocity(), swing.exitForce / kMass), 0.0f, 1e-4f);
-    EXPECT_TRUE(r.moveForceDisabled);
-    EXPECT_FLOAT_EQ(r.disabledGravity, 20.0f);
+    EXPECT_TRUE(r.Motion().IsMoveForceDisabled());
+    EXPECT_FLOAT_EQ(r.Motion().GetDisabledGravity(), 20.0f);
     EXPECT_FALSE(h.Anim()->GetBool("OnSwing"));
     EXPECT_EQ(h.Anim()->CurrentStateName(), "Jump Start");
 

@@ -101,13 +101,7 @@ class ObstacleRig {
         Ensure<ZiplineControl>(racer);
         // What the racer and its jump logic would have found at creation.
         racer.controls = racer.GetGameObject().GetComponents<IStopControl>();
-        if (JumpManager* jumps = racer.GetComponent<JumpManager>()) {
-            jumps->ladderControl = racer.GetComponent<LadderControl>();
-            jumps->poleControl = racer.GetComponent<PoleControl>();
-            jumps->ropeControl = racer.GetComponent<RopeControl>();
-            jumps->swingControl = racer.GetComponent<SwingControl>();
-            jumps->ziplineControl = racer.GetComponent<ZiplineControl>();
-        }
+        racer.Motion().Bind();
         qv::GameObject* sense = racer.GetGameObject().Find("Trigger");
         if (!sense)
             throw std::runtime_error("racer template has no Trigger child");

@@ -32,7 +32,7 @@ TEST(RacerMotionTest, RidesAtMoveSpeedInEitherDirectionFacingTheWayItGoes) {
         EXPECT_EQ(h.Position().z, 0.0f);
         EXPECT_TRUE(h.Anim()->GetBool("OnGround"));
         EXPECT_EQ(h.Anim()->CurrentStateName(), "run");
-        EXPECT_NEAR(r.ParentTransform->GetTransform().LocalEulerAngles().y, c.yaw, 1e-3f);
+        EXPECT_NEAR(r.parentTransform->GetTransform().LocalEulerAngles().y, c.yaw, 1e-3f);
         EXPECT_TRUE(h.Visual().bikeSmoke);
         EXPECT_NEAR(h.Anim()->GetFloat("YVelocity"), h.Velocity().y, 1e-6f);
     }
@@ -47,10 +47,10 @@ TEST(RacerMotionTest, FacingFollowsTheDirectionOnlyInTheFreeStates) {
     r.UpdateState(S::OnRope);
     r.SetMoveDirection({-1, 0, 0});
     h.Step(2);
-    EXPECT_NEAR(r.ParentTransform->GetTransform().LocalEulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(r.parentTransform->GetTransform().LocalEulerAngles().y, 0.0f, 1e-3f);
     r.UpdateState(S::OnAir);
     h.Step(1);
-    EXPECT_NEAR(r.ParentTransform->GetTransform().LocalEulerAngles().y, 180.0f, 1e-3f);
+    EXPECT_NEAR(r.parentTransform->GetTransform().LocalEulerAngles().y, 180.0f, 1e-3f);
 }
 
 TEST(RacerMotionTest, OnLadderAndZiplineTheVelocityIsExactlyTheDriveWithoutGravity) {
@@ -83,16 +83,16 @@ TEST(RacerMotionTest, SuspendedDriveKeepsTheLaunchSpeedAndEndsOnlyOnceLandedAfte
     r.AddForce({-8.0f, 24.0f, 0.0f}, qv::ForceMode::Impulse);
     r.UpdateLastJumpTime();
     r.DisableMoveForce(10.0f);
-    EXPECT_TRUE(r.moveForceDisabled);
+    EXPECT_TRUE(r.Motion().IsMoveForceDisabled());
     h.StepSeconds(0.5);
     EXPECT_NEAR(h.Velocity().x, -4.0f, 0.01f);
     // Only the suspended gravity 10 acts: 12 - 5 x 0.5.
     EXPECT_NEAR(h.Velocity().y, 12.0f - 5.0f * 0.5f, 0.15f);
-    EXPECT_TRUE(r.moveForceDisabled);
+    EXPECT_TRUE(r.Motion().IsMoveForceDisabled());
     ASSERT_TRUE(h.StepUntil([&] { return r.GetState() == S::OnGround; }, 6.0));
     const double landed = RacerClock::Now();
     h.StepSeconds(0.2);
-    EXPECT_FALSE(r.moveForceDisabled);
+    EXPECT_FALSE(r.Motion().IsMoveForceDisabled());
     EXPECT_GT(RacerClock::Now() - landed, 0.0);
     h.StepSeconds(2.0);
     EXPECT_NEAR(h.Velocity().x, 9.5f, 0.1f);
@@ -109,7 +109,7 @@ TEST(RacerMotionTest, SuspensionLastsAtLeastATenthEvenOnTheGround) {
     double endedAt = -1;
     h.StepUntil(
         [&] {
-            if (!r.moveForceDisabled && endedAt < 0)
+            if (!r.Motion().IsMoveForceDisabled() && endedAt < 0)
                 endedAt = RacerClock::Now();
             return endedAt >= 0;
         },
@@ -144,9 +144,9 @@ TEST(RacerMotionTest, AForceAreaAppliesOnceAndLandingOutsideRestoresTheFactors) 
     ASSERT_EQ(r.GetState(), S::OnAir);
     r.LevelForceArea();
     h.StepSeconds(0.2);
-    EXPECT_TRUE(r.IsAreaForceApplyed());
+    EXPECT_TRUE(r.IsAreaForceApplied());
     ASSERT_TRUE(h.StepUntil([&] { return r.GetState() == S::OnGround; }, 3.0));
-    EXPECT_FALSE(r.IsAreaForceApplyed());
+    EXPECT_FALSE(r.IsAreaForceApplied());
     EXPECT_NEAR(r.GetSpeedMultiplier(), 2.0f, 1e-5f);
     EXPECT_NEAR(r.GetJumpPower(), 19.5f, 1e-4f);
     EXPECT_EQ(h.Anim()->GetInteger("RunType"), 0);
@@ -161,12 +161,12 @@ TEST(RacerMotionTest, FactorChangesUnderAnAreaForceDivideTheAreaOutFirst) {
     h.StartRace();
     r.ApplyAreaForce(0.3f, 0.7f, false, false);
     r.UpdateSpeedMultiplier(2.0f);
-    EXPECT_FALSE(r.IsAreaForceApplyed());
+    EXPECT_FALSE(r.IsAreaForceApplied());
     EXPECT_NEAR(r.GetSpeedMultiplier(), 2.0f, 1e-5f);
     EXPECT_NEAR(r.GetJumpPower(), 19.5f, 1e-4f);
     r.ApplyAreaForce(0.5f, 1.0f, false, false);
     r.ResetSpeed();
-    EXPECT_FALSE(r.IsAreaForceApplyed());
+    EXPECT_FALSE(r.IsAreaForceApplied());
     EXPECT_FLOAT_EQ(r.GetSpeedMultiplier(), 1.0f);
 }
 
@@ -241,12 +241,12 @@ TEST(RacerMotionTest, NonFiniteMotionIsLoggedAndTheRacerPutBack) {
          [&](PlayerController& r) {
              r.GetTransform().SetPosition({nan, 0, 0});
          }},
-        {"speed multiplier", [&](PlayerController& r) { r.speedMultiplier = inf; }},
+        {"speed multiplier", [&](PlayerController& r) { r.Motion().SetSpeedMultiplier(inf); }},
         {"move direction",
          [&](PlayerController& r) {
-             r.moveDirection = {nan, 0, 0};
+             r.SetMoveDirection({nan, 0, 0});
          }},
-        {"jump power", [&](PlayerController& r) { r.jumpPower = nan; }},
+        {"jump power", [&](PlayerController& r) { r.Motion().SetJumpPower(nan); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

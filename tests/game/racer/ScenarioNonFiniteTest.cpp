@@ -24,12 +24,13 @@ TEST(ScenarioNonFiniteTest, ABrokenNumberMidRideIsLoggedAndTheRacerRidesOn) {
         std::function<void(PlayerController&)> breakIt;
     };
     for (const Case& c : {
-             Case{"speed factor NaN", [nan](PlayerController& r) { r.speedMultiplier = nan; }},
+             Case{"speed factor NaN", [nan](PlayerController& r) { r.Motion().SetSpeedMultiplier(nan); }},
              Case{"move direction infinite",
                   [inf](PlayerController& r) {
-                      r.moveDirection = {inf, 0, 0};
+                      r.SetMoveDirection({inf, 0, 0});
                   }},
-             Case{"jump power NaN before a jump", [nan](PlayerController& r) { r.jumpPower = nan; }},
+             Case{"jump power NaN before a jump",
+                  [nan](PlayerController& r) { r.Motion().SetJumpPower(nan); }},
          }) {
         SCOPED_TRACE(c.what);
         // On the wall track with a jump at 1.2 s, so that the broken jump power is used.

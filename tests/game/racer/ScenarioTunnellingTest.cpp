@@ -26,7 +26,7 @@ constexpr float kCapsuleHeight = 2.4f;
 ScenarioRide RideShifted(const char* track, float offset, float speedFactor, double seconds) {
     return ScenarioRide::Run(ScenarioRide::Options(track), seconds, [&](RideTool& ride) {
         PlayerController* racer = ride.Racer();
-        racer->speedMultiplier = speedFactor;
+        racer->Motion().SetSpeedMultiplier(speedFactor);
         racer->GetTransform().SetPosition(racer->GetTransform().Position() + glm::vec3(offset, 0, 0));
     });
 }

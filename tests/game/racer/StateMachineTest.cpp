@@ -100,7 +100,7 @@ TEST_F(WallFixture, WallSlideGravityGrowsTo36AfterOneSecondAnd60AfterTwo) {
     h.SetFrameRate(50.0);  // one physics step per frame, so the clock lands on whole seconds
     Place({30.0f - GameDefine::CollRadius - 0.05f, 40, 0});
     ASSERT_TRUE(h.StepUntil([&] { return r->GetState() == S::ClimbingDown; }, 1.0));
-    const double start = r->climbTime;
+    const double start = r->Motion().GetClimbTime();
     h.StepUntil([&] { return RacerClock::Now() - start >= 1.0 - 1e-4; }, 2.0);
     EXPECT_NEAR(r->GetGravity(), 36.0f, 0.05f);
     const float v1 = h.Velocity().y;
@@ -144,7 +144,7 @@ TEST_F(WallFixture, SlidingToTheFloorTurnsRoundUnlessTheFloorOrTheAreaSaysNot) {
         ASSERT_TRUE(local.StepUntil([&] { return racer.GetState() == S::OnGround; }, 3.0));
         EXPECT_EQ(racer.GetMoveDirection().x, c.direction);
         EXPECT_FALSE(racer.IsDoubleJumped());  // landing gives the extra jump back
-        EXPECT_FALSE(racer.IsAreaForceApplyed());
+        EXPECT_FALSE(racer.IsAreaForceApplied());
     }
 }
 

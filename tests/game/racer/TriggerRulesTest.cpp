@@ -56,7 +56,7 @@ void Observe(TriggerTestRig& rig, Seen& seen) {
     seen.direction |= r.GetMoveDirection().x < 0.0f;
     seen.launch |= v.y > 15.0f;  // a trampoline of impulse 56 on mass 2; a plain jump gives 9.75
     seen.ramp |= r.GetState() == S::OnRamp;
-    seen.area |= r.IsAreaForceApplyed();
+    seen.area |= r.IsAreaForceApplied();
     seen.brake |= v.x < -12.0f;  // a brake of 30 against 9.5; turning round never goes below -9.5
     seen.teleport |= r.GetTransform().Position().x > 50.0f;
     for (const auto& c : rig.tutorial.calls) {
@@ -148,7 +148,7 @@ TEST_P(TriggerEnterRules, FirstApplicableRuleActsAndStops) {
     const double end = rig.h.RaceTime() + 2.0;
     while (rig.h.RaceTime() < end) {
         if (c.justJumped)
-            racer.LastJumpPlayTime = 1e6f;
+            racer.Motion().SetLastJumpPlayTime(1e6f);
         if (!c.running && racer.isGamePlaying && racer.GetTransform().Position().x > 6.0f) {
             // As after the finish: the racer holds still, so the volume passes over it instead.
             racer.isGamePlaying = false;
