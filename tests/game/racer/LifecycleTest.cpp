@@ -302,13 +302,13 @@ TEST_F(HeadInfoFixture, OnlyAsManyRacersAsWidgetsGetAHeadInfo) {
     second.ShowHeadName();
     second.HideHeadName();
     second.HeadInfoStop();
-    EXPECT_TRUE(second.IsStopHeadinfo);
+    EXPECT_TRUE(second.isStopHeadInfo);
     second.HeadInfoReset();
-    EXPECT_FALSE(second.IsStopHeadinfo);
+    EXPECT_FALSE(second.isStopHeadInfo);
     second.UpdateRank(1);
     second.HideHeadInfo();
-    EXPECT_FALSE(second.IsUpdateRank);
-    EXPECT_EQ(second.HeadInfo.Get(), nullptr);
+    EXPECT_FALSE(second.isUpdateRank);
+    EXPECT_EQ(second.headInfo.Get(), nullptr);
     expectFirstsName();
     first.isAIPlayer = true;
     first.ShowHeadName();
