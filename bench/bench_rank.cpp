@@ -127,7 +127,7 @@ void Begin(RankBench& b) {
             b.racers[i]->GetTransform().SetPosition(Along(way.Corners(), 0.33f * float(i)) -
                                                     glm::vec3(0, 1.2f, 0));
     }
-    b.nav->InitNavNesh(b.racers, b.finish);
+    b.nav->InitNavMesh(b.racers, b.finish);
     for (quorvex::PlayerController* r : b.racers)
         r->isGamePlaying = true;
 }

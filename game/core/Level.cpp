@@ -82,7 +82,7 @@ void Level::Start() {
     if (NavMeshManager* ranking = navMesh.Get()) {
         const glm::vec3 finish =
             finishPostion ? finishPostion->GetTransform().Position() : GetTransform().Position();
-        ranking->InitNavNesh(racers, finish);
+        ranking->InitNavMesh(racers, finish);
     }
 }
 

@@ -268,7 +268,7 @@ LevelChecker::RideResult LevelChecker::Ride(const std::string& path, const Hardn
     // live ranking itself, which the level then drives as in a race.
     NavMeshManager* ranking = level ? level->navMesh.Get() : nullptr;
     if (ranking && ranking->players.empty())
-        ranking->InitNavNesh(controllers, level->finishPostion
+        ranking->InitNavMesh(controllers, level->finishPostion
                                               ? level->finishPostion->GetTransform().Position()
                                               : level->GetTransform().Position());
     struct Standing {

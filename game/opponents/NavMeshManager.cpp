@@ -39,7 +39,7 @@ void NavMeshManager::Start() {
         BuildNavMesh();
 }
 
-void NavMeshManager::InitNavNesh(const std::vector<PlayerController*>& racers, const glm::vec3& finish) {
+void NavMeshManager::InitNavMesh(const std::vector<PlayerController*>& racers, const glm::vec3& finish) {
     finishPosition = finish;
     for (PlayerController* racer : racers) {
         if (!racer)

@@ -27,7 +27,7 @@ class PlayerController;
 /// racers are ordered by completed laps, then by remaining distance (docs/opponents.md).
 ///
 /// The level's navigation mesh is built from the level's own solids (LevelNavGeometry) the first
-/// time it is needed (Start or InitNavNesh, whichever comes first). A pass is a routine that costs
+/// time it is needed (Start or InitNavMesh, whichever comes first). A pass is a routine that costs
 /// about one frame per live racer; the level drives it (UpdateRanks every frame of the race,
 /// FinishUpdateRanks at its end). Main thread only; nothing here throws.
 class NavMeshManager : public qv::Component {
@@ -60,13 +60,13 @@ class NavMeshManager : public qv::Component {
     /// Designer fields for templates.
     static void DescribeFields(qv::FieldTableBuilder<NavMeshManager>& b);
 
-    /// Pass budget from the quality grade; builds the mesh unless InitNavNesh already did.
+    /// Pass budget from the quality grade; builds the mesh unless InitNavMesh already did.
     void Start() override;
 
     // --- ranking ---------------------------------------------------------------------------------
     /// Stores the race's racers and the finish position and appends one new entry per racer, in
     /// list order (null racers are left out). Builds the mesh if it is not built yet.
-    void InitNavNesh(const std::vector<PlayerController*>& racers, const glm::vec3& finish);
+    void InitNavMesh(const std::vector<PlayerController*>& racers, const glm::vec3& finish);
     /// Every frame of a running race: starts a pass when none runs; abandons one that ran longer
     /// than `maxCalculateTime` and starts the next.
     void UpdateRanks();
@@ -89,7 +89,7 @@ class NavMeshManager : public qv::Component {
     void BuildNavMesh();
     /// The level's mesh, or null before it was built.
     const std::shared_ptr<const qv::NavMesh>& GetNavMesh() const { return navMesh; }
-    /// The agent in use (the designer's or the one made here), or null before Start/InitNavNesh.
+    /// The agent in use (the designer's or the one made here), or null before Start/InitNavMesh.
     qv::NavMeshAgent* GetAgent() const;
 
     // --- debug view ----------------------------------------------------------------------------

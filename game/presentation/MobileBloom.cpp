@@ -60,15 +60,15 @@ bool MobileBloom::TakeOutline(const qv::Material& outline) {
         apply = std::make_shared<qv::Material>(bloomShader);
     if (!apply || !IsActiveAndEnabled())
         return false;
-    if (outlinePassSupported < 0) {
+    if (!outlinePassSupported) {
         qv::RenderDevice* device = qv::RenderDevice::Current();
         outlinePassSupported =
-            device && bloomShader && bloomShader->IsSupported(*device, {kCombineOutlinePass}) ? 1 : 0;
-        if (!outlinePassSupported)
+            device && bloomShader && bloomShader->IsSupported(*device, {kCombineOutlinePass});
+        if (!*outlinePassSupported)
             qv::Log::Warning(
                 "MobileBloom: the outline pass is not supported here; the outline draws its own pass");
     }
-    if (!outlinePassSupported)
+    if (!*outlinePassSupported)
         return false;
     for (const char* name : {"_EdgeColor", "_NonEdgeColor"})
         apply->SetColor(name, outline.GetColor(name));

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include <glm/vec4.hpp>
 
@@ -54,7 +55,7 @@ class MobileBloom : public qv::Component, public qv::ImageEffect {
 
   private:
     bool outlineTaken = false;
-    int outlinePassSupported = -1;  // -1 not asked yet, else 0/1: pass 6 is compiled once, on first use
+    std::optional<bool> outlinePassSupported;  // empty until asked: pass 6 is compiled once, on first use
 };
 
 }  // namespace quorvex

@@ -136,7 +136,7 @@ qv::ParticleSystem* ParticleManager::GetRampSmoke() {
     return HandOut(RampSmokeList, CurRampSmokeCounter);
 }
 
-qv::ParticleSystem* ParticleManager::GetHan() {
+qv::ParticleSystem* ParticleManager::GetHand() {
     return HandOut(HanFxList, CurHanCounter);
 }
 

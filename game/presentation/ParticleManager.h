@@ -79,7 +79,7 @@ class ParticleManager : public SceneSingleton<ParticleManager>, public IRacerEff
     /// The next ramp-smoke emitter (two per racer), or null.
     qv::ParticleSystem* GetRampSmoke();
     /// The next hand-effect emitter, or null.
-    qv::ParticleSystem* GetHan();
+    qv::ParticleSystem* GetHand();
     /// The next zipline-spark emitter, or null; always null while effects are off.
     qv::ParticleSystem* GetZipLineFx();
 

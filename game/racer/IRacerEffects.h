@@ -39,7 +39,7 @@ class IRacerEffects : public InstalledService<IRacerEffects> {
     /// The next zipline-sparks emitter, or null.
     virtual qv::ParticleSystem* GetZipLineFx() { return nullptr; }
     /// The next hand effect emitter (force areas), or null.
-    virtual qv::ParticleSystem* GetHan() { return nullptr; }
+    virtual qv::ParticleSystem* GetHand() { return nullptr; }
 };
 
 }  // namespace quorvex

@@ -66,7 +66,7 @@ void PlayerBase::Start() {
         }
     }
     if (!HanFx && headPoint) {
-        if (qv::ParticleSystem* p = fx.GetHan()) {
+        if (qv::ParticleSystem* p = fx.GetHand()) {
             HanFx = p;
             Place(*p, headPoint.Get(), glm::vec3(0.0f, 0.5f, 0.0f), true);
             p->GetGameObject().SetActive(false);

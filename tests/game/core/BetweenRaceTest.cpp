@@ -309,7 +309,9 @@ TEST_F(BetweenRaceTest, TheSettingsLevelFieldPicksTheLevelByNumber) {
     gm->StartSearching();
     gm->CreateLevel();
     qv::GameObject* level = gm->GetLevelObject();
-    EXPECT_TRUE(log.Contains("Prefabs/Levels/level_07") || (level && level->Name() == "level_07"));
+    ASSERT_NE(level, nullptr) << "level 7 did not load";
+    EXPECT_EQ(level->Name(), "level_07");
+    EXPECT_FALSE(log.Contains("did not load"));
 }
 
 TEST_F(BetweenRaceTest, TheTutorialRaceHasNoCountdownAndStartsOnTheTap) {

@@ -267,7 +267,7 @@ TEST(BrainRide, LiveRanksFollowTheRace) {
     PlayerController& b = ride.PlaceOpponent(0, 90);
     PlayerController& c = ride.PlaceOpponent(8, 0);
     ride.h.Step(1);
-    nav->InitNavNesh({&a, &b, &c}, {200, 0, 0});
+    nav->InitNavMesh({&a, &b, &c}, {200, 0, 0});
     ride.h.StartRace();
     int passes = 0, leaderChanges = 0;
     PlayerController* leader = nullptr;
@@ -338,7 +338,7 @@ TEST(BrainRide, LapEndLayoutKeepsTheLeaderFirst) {
         PlayerController& leader = ride.PlaceOpponent(70, 100);
         PlayerController& second = ride.PlaceOpponent(64, 100);
         PlayerController& third = ride.PlaceOpponent(58, 100);
-        nav->InitNavNesh({&leader, &second, &third}, {90, 0, 0});
+        nav->InitNavMesh({&leader, &second, &third}, {90, 0, 0});
         ride.h.StartRace();
         int passes = 0, leaderLast = 0, published = nav->PublishedPasses();
         ride.h.StepUntil(

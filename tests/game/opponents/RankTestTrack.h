@@ -77,7 +77,7 @@ class RankTestTrack {
     void Begin() {
         world->RunFrame(kFrame);
         std::vector<PlayerController*> list(racers.begin(), racers.end());
-        nav->InitNavNesh(list, {kFinishX, 0, 0});
+        nav->InitNavMesh(list, {kFinishX, 0, 0});
         for (PlayerController* r : racers)
             r->isGamePlaying = true;
     }

@@ -70,7 +70,7 @@ TEST(Ranking, LapsAreTakenWhereTheRacerWasSampled) {
     a.currentLapCount = 1;  // A and B have completed the lap: A near the end of lap 2, B at its start
     b.currentLapCount = 1;
     PlayerController& c = t.AddRacer("C", 178);
-    t.nav->InitNavNesh({&c}, {RankTestTrack::kFinishX, 0, 0});
+    t.nav->InitNavMesh({&c}, {RankTestTrack::kFinishX, 0, 0});
     c.isGamePlaying = true;
     t.Pass();
     ASSERT_EQ(t.Order(), (Names{"A", "B", "C"}));

@@ -62,7 +62,7 @@ TEST_F(ParticleManagerTest, PerRacerPoolsAreHandedOutOnceEach) {
     };
     for (const Pool& p : {Pool{"bike smoke", &ParticleManager::GetBikeSmoke, pm->BikeSmokeList.size()},
                           Pool{"ramp smoke", &ParticleManager::GetRampSmoke, pm->RampSmokeList.size()},
-                          Pool{"hand", &ParticleManager::GetHan, pm->HanFxList.size()},
+                          Pool{"hand", &ParticleManager::GetHand, pm->HanFxList.size()},
                           Pool{"zipline", &ParticleManager::GetZipLineFx, pm->ZipLineFx.size()}}) {
         ASSERT_GE(p.size, 3u) << p.name << ": three racers' worth";
         std::vector<qv::ParticleSystem*> got;

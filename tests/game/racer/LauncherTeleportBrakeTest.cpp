@@ -53,7 +53,11 @@ TEST(LauncherTeleport, KeepsVelocityAndStateChangesPositionAndDirection) {
         // One frame lies between the two reads: at most a physics step or two of driving and
         // falling (0.7 units/s of vertical speed a step) on top of the teleport.
         EXPECT_NEAR(rig.h.Position().x, c.destination.x, 0.6f);
-        EXPECT_NEAR(rig.h.Position().y, c.destination.y + (c.inAir ? before.y - before.y : 0.0f), 0.6f);
+        EXPECT_NEAR(rig.h.Position().y, c.destination.y, 0.6f);
+        // In the air the destination lies well above the racer, so keeping its height would show.
+        if (c.inAir) {
+            EXPECT_GT(c.destination.y - before.y, 2.0f);
+        }
         EXPECT_EQ(rig.h.Position().z, 0.0f);
         EXPECT_NEAR(rig.h.Velocity().x, velocityBefore.x, 0.5f);
         EXPECT_NEAR(rig.h.Velocity().y, velocityBefore.y, 1.5f);

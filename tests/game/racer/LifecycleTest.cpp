@@ -286,20 +286,30 @@ TEST_F(HeadInfoFixture, OnlyAsManyRacersAsWidgetsGetAHeadInfo) {
     EXPECT_TRUE(h.Visual(0).Called("ShowPlayerCharacter 1"));
     EXPECT_TRUE(h.Visual(0).Called("SetBikeColliderState 1"));
 
-    // Every head-info operation on the racer without one is skipped.
+    first.ShowHeadName();
+    const auto expectFirstsName = [&] {
+        EXPECT_EQ(widget->NameText(), "Me");
+        EXPECT_TRUE(widget->NameEnabled());
+        EXPECT_TRUE(widget->NameLabel->ActiveSelf());
+        EXPECT_FALSE(widget->RankEnabled());
+        EXPECT_TRUE(widget->Shown());
+        EXPECT_EQ(widget->NameColor(), GameDefine::PlayerNameColor);
+    };
+    expectFirstsName();
+
+    // Every head-info operation on the racer without one is skipped: it neither takes nor touches
+    // another racer's widget, and its own bookkeeping still runs.
     second.ShowHeadName();
     second.HideHeadName();
     second.HeadInfoStop();
+    EXPECT_TRUE(second.isStopHeadInfo);
     second.HeadInfoReset();
+    EXPECT_FALSE(second.isStopHeadInfo);
     second.UpdateRank(1);
     second.HideHeadInfo();
-
-    first.ShowHeadName();
-    EXPECT_EQ(widget->NameText(), "Me");
-    EXPECT_TRUE(widget->NameEnabled());
-    EXPECT_TRUE(widget->NameLabel->ActiveSelf());
-    EXPECT_FALSE(widget->RankEnabled());
-    EXPECT_EQ(widget->NameColor(), GameDefine::PlayerNameColor);
+    EXPECT_FALSE(second.isUpdateRank);
+    EXPECT_EQ(second.headInfo.Get(), nullptr);
+    expectFirstsName();
     first.isAIPlayer = true;
     first.ShowHeadName();
     EXPECT_EQ(widget->NameColor(), glm::vec4(1.0f));

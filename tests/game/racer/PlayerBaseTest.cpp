@@ -212,7 +212,7 @@ class PoolEffects : public IRacerEffects {
     qv::ParticleSystem* GetBikeSmoke() override { return Next(bike); }
     qv::ParticleSystem* GetRampSmoke() override { return Next(ramp); }
     qv::ParticleSystem* GetZipLineFx() override { return Next(zip); }
-    qv::ParticleSystem* GetHan() override { return Next(han); }
+    qv::ParticleSystem* GetHand() override { return Next(han); }
     int taken = 0;
 
   private:

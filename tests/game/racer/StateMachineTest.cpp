@@ -205,6 +205,20 @@ TEST(StateMachineTest, GroundProbeNeedsTheGroundCloseBelowAndNoRise) {
     h.Step(2);
     EXPECT_TRUE(low.stateManager->CheckGround());
     EXPECT_FALSE(high.stateManager->CheckGround());
+    // Close above the ground but rising: not grounded from 0.1 upwards; a slower drift still is.
+    // The body moves by itself only once the race runs.
+    h.StartRace();
+    h.Step(2);
+    ASSERT_TRUE(low.stateManager->CheckGround());
+    struct Case {
+        float vy;
+        bool grounded;
+    };
+    for (const Case& c : {Case{0.05f, true}, Case{0.1f, false}, Case{5.0f, false}}) {
+        SCOPED_TRACE(c.vy);
+        ASSERT_TRUE(low.GetRigidbody()->SetVelocity({0.0f, c.vy, 0.0f}));
+        EXPECT_EQ(low.stateManager->CheckGround(), c.grounded);
+    }
 }
 
 }  // namespace

@@ -16,13 +16,14 @@ TEST(GameDefineTest, GetAddProgressFollowsTheRaceTable) {
     struct Case {
         int gettimes, subtimes, expected;
     };
+    // Each row has its last race before the top-up and the top-up itself, which pins the race count.
     const Case cases[] = {
-        {0, 0, 11},   {0, 7, 11},   {0, 8, 100},    // 9 races: the ninth tops the bar up
-        {1, 0, 8},    {1, 10, 8},   {1, 11, 100},   // 12 races
-        {2, 0, 7},    {2, 13, 100},                 // 14 races
-        {3, 0, 6},    {3, 14, 100},                 // 15 races
-        {7, 0, 6},    {4, 13, 6},   {99, 14, 100},  // beyond the table: the last entry
-        {0, 50, 100}, {-1, 0, 11},                  // a damaged count reads as the first bar
+        {0, 0, 11},   {0, 7, 11},  {0, 8, 100},    // 9 races: the ninth tops the bar up
+        {1, 0, 8},    {1, 10, 8},  {1, 11, 100},   // 12 races
+        {2, 0, 7},    {2, 12, 7},  {2, 13, 100},   // 14 races
+        {3, 0, 6},    {3, 13, 6},  {3, 14, 100},   // 15 races
+        {7, 0, 6},    {4, 13, 6},  {99, 14, 100},  // beyond the table: the last entry
+        {0, 50, 100}, {-1, 0, 11},                 // a damaged count reads as the first bar
     };
     for (const Case& c : cases)
         EXPECT_EQ(quorvex::GameDefine::GetAddProgress(c.gettimes, c.subtimes), c.expected)
