@@ -26,6 +26,8 @@
 #include "game/racer/PlayerController.h"
 #include "game/shared/GameSettingManager.h"
 
+#include "game/GameTestReset.h"
+
 namespace quorvex::test {
 
 /// The shipped game scene in a world of its own: GameManager, SeasonManager, the opponent
@@ -35,17 +37,7 @@ namespace quorvex::test {
 class FlowFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        qv::Log::SetQuiet(true);
-        qv::Resources::SetRoot(QV_ASSET_ROOT);
-        qv::Layers::ResetToDefaults();
-        qv::KeyValueStore::Main().Close();
-        PlayerPrefsManager::ResetCachesForTests();
-        DataManager::Reset();
-        Platform::ResetStatics();
-        Platform::SetCurrentBridge(bridge);
-        AutoPlay::Reset();
-        GameApp::RegisterComponents();
-        PlayerController::LapFinishedEvent.Clear();
+        ResetGameForTest(bridge);
         finishToken = GameManager::GameFinishedEvent.Subscribe([this](GameDefine::GameMode mode, int rank) {
             finishes.push_back({mode, rank});
         });

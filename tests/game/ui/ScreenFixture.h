@@ -27,6 +27,8 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 
+#include "game/GameTestReset.h"
+
 namespace quorvex::test {
 
 /// The shipped game scene with its real screens (no stand-ins), a RecordingBridge behind Platform
@@ -35,18 +37,7 @@ namespace quorvex::test {
 class ScreenFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        qv::Log::SetQuiet(true);
-        qv::Resources::SetRoot(QV_ASSET_ROOT);
-        qv::Layers::ResetToDefaults();
-        qv::KeyValueStore::Main().Close();
-        PlayerPrefsManager::ResetCachesForTests();
-        DataManager::Reset();
-        Platform::ResetStatics();
-        Platform::SetCurrentBridge(bridge);
-        AutoPlay::Reset();
-        qv::Input::Reset();
-        GameApp::RegisterComponents();
-        PlayerController::LapFinishedEvent.Clear();
+        ResetGameForTest(bridge);
         UILoading::curprogress = 40.0f;
         UIManager::RequestScreen("");
         screenToken = {};
