@@ -177,6 +177,13 @@ TEST_F(LevelContentTest, TutorialStopsComeInTeachingOrder) {
 // Rides every level with its recorded good-rider taps: all laps done within the recorded frames,
 // the last lap within par, never outside the level's bounds, no error lines.
 TEST_F(LevelContentTest, RecordedRidesFinishInParTime) {
+#ifdef QV_SANITIZE_BUILD
+    // A sanitizer build rides some 30 times slower: there the first recorded ride checks the ride
+    // code (the same for every level); the normal build rides them all.
+    constexpr bool firstRideOnly = true;
+#else
+    constexpr bool firstRideOnly = false;
+#endif
     nlohmann::json rides = Rides();
     ASSERT_TRUE(rides.is_object()) << "level_rides.json does not parse";
     std::set<std::string> ridden;
@@ -236,6 +243,8 @@ TEST_F(LevelContentTest, RecordedRidesFinishInParTime) {
         const double lastLap = laps == 1 ? lapTimes[0] : lapTimes[1] - lapTimes[0];
         EXPECT_LE(lastLap, r["parTime"].get<double>());
         qv::TemplateLoader::ClearCache();
+        if (firstRideOnly)
+            return;
     }
     for (const std::string& name : LevelNames())
         EXPECT_TRUE(ridden.count(name)) << name << " has no recorded ride";
