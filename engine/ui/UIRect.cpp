@@ -101,7 +101,8 @@ std::optional<glm::vec2> UIRect::RootCentre() const {
     const UIRect* above = RectAbove();
     if (!above || !above->IsLaidOut() || !above->GetGameObject().ActiveInHierarchy())
         return std::nullopt;
-    const glm::vec2 at = RestRect(*this, above->LocalBounds()).Center() + glm::vec2(GetTransform().LocalPosition());
+    const glm::vec2 at =
+        RestRect(*this, above->LocalBounds()).Center() + glm::vec2(GetTransform().LocalPosition());
     return glm::vec2(above->ToRoot() * glm::vec3(at, 1.0f));
 }
 

@@ -10,8 +10,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIPanel.h"
 
@@ -62,7 +62,8 @@ float UIRoot::PixelsPerUnit(glm::ivec2 screen) {
 std::optional<glm::vec2> UIRoot::ProjectWorldPoint(const Camera& camera, const glm::vec3& world,
                                                    glm::ivec2 screen, float* depth) {
     const glm::vec2 size = ReferenceSize(screen);
-    const glm::vec4 clip = camera.ProjectionMatrix(size.x / size.y) * camera.ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip =
+        camera.ProjectionMatrix(size.x / size.y) * camera.ViewMatrix() * glm::vec4(world, 1.0f);
     if (depth)
         *depth = clip.w;
     // Perspective clip w is the distance along the view axis (orthographic: 1).

@@ -59,7 +59,8 @@ void Key::ShowFly(Void_None_Delegate callback) {
         target = t.Parent() ? t.Parent()->InverseTransformPoint(slot->Position()) : slot->Position();
         target->z = 0.0f;
     }
-    ShowFly(std::move(callback), [target] { return target; }, glm::vec3(0.0f, 1.0f, 0.0f));
+    ShowFly(
+        std::move(callback), [target] { return target; }, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 void Key::ShowFly(Void_None_Delegate callback, FlyTarget target, glm::vec3 up) {

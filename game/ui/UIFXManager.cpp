@@ -74,7 +74,8 @@ void UIFXManager::BuildCoinPool() {
     }
     qv::GameObject* parent = first ? first->Parent() : nullptr;
     while (parent && CoinsArray.size() < std::size_t(CoinPoolSize)) {
-        qv::GameObject* clone = qv::TemplateLoader::Instantiate(GetGameObject().GetWorld(), CoinTemplate, parent);
+        qv::GameObject* clone =
+            qv::TemplateLoader::Instantiate(GetGameObject().GetWorld(), CoinTemplate, parent);
         if (!clone)
             break;  // the loader has said why
         char name[16];
@@ -136,12 +137,10 @@ void UIFXManager::PlayCoinCollect(glm::vec2 from, glm::vec2 to, int coinnum) {
             coin->PlayDirJumpCollect(start, end, end);
             continue;
         }
-        qv::Tweens::DelayedCall(CoinStagger * float(i),
-                                [ref = qv::Ref<CoinItem>(coin), start, end] {
-                                    if (CoinItem* c = ref.Get())
-                                        c->PlayDirJumpCollect(start, end, end);
-                                })
-            ->SetTarget(&GetGameObject());
+        qv::Tweens::DelayedCall(CoinStagger * float(i), [ref = qv::Ref<CoinItem>(coin), start, end] {
+            if (CoinItem* c = ref.Get())
+                c->PlayDirJumpCollect(start, end, end);
+        })->SetTarget(&GetGameObject());
     }
 }
 

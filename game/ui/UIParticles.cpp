@@ -55,11 +55,20 @@ void UIParticles::Awake() {
     const glm::vec4 white{1.0f}, orange{1.0f, 0.55f, 0.2f, 1.0f}, aqua{0.35f, 0.9f, 0.95f, 1.0f};
     std::vector<glm::vec4> colors;
     switch (palette) {
-        case UIParticlePalette::Gold: colors = {GameSprites::Gold, white, orange}; break;
-        case UIParticlePalette::Star: colors = {GameSprites::Gold, white, aqua}; break;
+        case UIParticlePalette::Gold:
+            colors = {GameSprites::Gold, white, orange};
+            break;
+        case UIParticlePalette::Star:
+            colors = {GameSprites::Gold, white, aqua};
+            break;
         default:
-            colors = {GameSprites::Red,    GameSprites::Gold, GameSprites::Green, GameSprites::Blue,
-                      GameSprites::Purple, {1.0f, 0.55f, 0.75f, 1.0f}, aqua};
+            colors = {GameSprites::Red,
+                      GameSprites::Gold,
+                      GameSprites::Green,
+                      GameSprites::Blue,
+                      GameSprites::Purple,
+                      {1.0f, 0.55f, 0.75f, 1.0f},
+                      aqua};
     }
     const int n = std::clamp(count, 0, MaxPieces);
     const bool confetti = style == UIParticleStyle::Confetti;
@@ -159,7 +168,8 @@ void UIParticles::Draw(const Piece& p) const {
     t.SetLocalPosition(glm::vec3(at, 0.0f));
     t.SetLocalRotation(glm::angleAxis(glm::radians(p.angle), glm::vec3(0.0f, 0.0f, 1.0f)));
     // A tumbling strip shows its edge now and then.
-    const float tumble = style == UIParticleStyle::Confetti ? std::abs(std::cos(p.age * 4.0f + p.sway)) : 1.0f;
+    const float tumble =
+        style == UIParticleStyle::Confetti ? std::abs(std::cos(p.age * 4.0f + p.sway)) : 1.0f;
     t.SetLocalScale(glm::vec3(scale, scale * (0.25f + 0.75f * tumble), 1.0f));
 }
 

@@ -89,7 +89,8 @@ void UIResult::ShowUI(GameDefine::GameMode gameMode, int rank) {
         camera->StopWinCam();
     if (gameMode == GameDefine::GameMode::battleRoyale)
         UpdateRankList();
-    if (gameMode == GameDefine::GameMode::fixedLap || (gameMode == GameDefine::GameMode::battleRoyale && rank == 1))
+    if (gameMode == GameDefine::GameMode::fixedLap ||
+        (gameMode == GameDefine::GameMode::battleRoyale && rank == 1))
         if (UIFXManager* fx = UIFXManager::Instance())
             fx->ShowColouredribbn();
     TitleFlag = rank == 1 ? "UI_jiesuan_victory" : "UI_jiesuan_defeat";
