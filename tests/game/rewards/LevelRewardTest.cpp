@@ -37,6 +37,18 @@ class LevelRewardTest : public ScreenFixture {
         Lap(1);
         Lap(0);
     }
+    /// A bar at 88 % (eight races in), then a won race: the level reward opens full. Returns the
+    /// bike it offers.
+    std::string WinTheNinthRace() {
+        SeasonManager::SetCurrentSeason(2);
+        P::SetLevelRewardProgress(88);
+        P::SetCurLevelRewardSubTimes(8);
+        LoadGame();
+        WinARace();
+        if (!RunUntil([&] { return ScreenOpen(); }, 20.0))
+            ADD_FAILURE() << "the level reward did not open";
+        return FirstRewardBike();
+    }
     std::string FirstRewardBike() {
         auto list = DataManager::GetBikeRewardDataList();
         return *(*list)[0]->RewardID;
@@ -112,13 +124,8 @@ TEST_F(LevelRewardTest, AWonStageFillsTheBarOnScreenThenTheResultOpens) {
 }
 
 TEST_F(LevelRewardTest, AFullBarOffersTheBikeForAVideoAndASkippedVideoGrantsNothing) {
-    SeasonManager::SetCurrentSeason(2);
-    P::SetLevelRewardProgress(88);
-    P::SetCurLevelRewardSubTimes(8);
-    LoadGame();
-    const std::string bike = FirstRewardBike();
-    WinARace();
-    ASSERT_TRUE(RunUntil([&] { return ScreenOpen(); }, 20.0));
+    const std::string bike = WinTheNinthRace();
+    ASSERT_TRUE(ScreenOpen());
     UILevelReward& screen = Screen();
     ASSERT_TRUE(RunUntil([&] { return Shown(screen.VideoObj); }, 4.0)) << "the reveal ends in the offer";
     EXPECT_TRUE(Shown(screen.RewardObj));
@@ -156,13 +163,8 @@ TEST_F(LevelRewardTest, AFullBarOffersTheBikeForAVideoAndASkippedVideoGrantsNoth
 }
 
 TEST_F(LevelRewardTest, GivingUpAFullBarLeavesTheBikeForLater) {
-    SeasonManager::SetCurrentSeason(2);
-    P::SetLevelRewardProgress(88);
-    P::SetCurLevelRewardSubTimes(8);
-    LoadGame();
-    const std::string bike = FirstRewardBike();
-    WinARace();
-    ASSERT_TRUE(RunUntil([&] { return ScreenOpen(); }, 20.0));
+    const std::string bike = WinTheNinthRace();
+    ASSERT_TRUE(ScreenOpen());
     UILevelReward& screen = Screen();
     ASSERT_TRUE(RunUntil([&] { return Shown(screen.LoseObj); }, 8.0));
     screen.OnClickNoVideoBtn();
