@@ -14,6 +14,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIParticles.h"
+#include "game/ui/UIPopup.h"
 #include "game/ui/UIRankItem.h"
 #include "game/ui/UIRate.h"
 #include "game/ui/UIResult.h"
@@ -26,7 +27,8 @@ namespace quorvex {
 void UIComponents::Register() {
     qv::ComponentRegistry::RegisterAll<UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem,
                                        UIResult, UIBonusResult, UIBlack, UIExit, UISetting, UIRate, UILoading,
-                                       UIBanner, UITutorial, UIAdCard, UIFXManager, CoinItem, UIParticles>();
+                                       UIBanner, UITutorial, UIAdCard, UIFXManager, CoinItem, UIParticles,
+                                       UIPopup>();
 }
 
 }  // namespace quorvex

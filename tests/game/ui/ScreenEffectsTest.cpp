@@ -1,6 +1,7 @@
 // The screens' effects layer through the real game scene: the key taken in a race flying into
 // the HUD, the flying coins of a reward, the victory ribbon, and the head marks over the riders.
 #include <cmath>
+#include <functional>
 
 #include "ScreenFixture.h"
 #include "engine/render/Camera.h"
@@ -11,10 +12,13 @@
 #include "game/core/Level.h"
 #include "game/racer/PlayerHeadInfo.h"
 #include "game/ui/CoinItem.h"
+#include "game/ui/UIExit.h"
 #include "game/ui/UIFXManager.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIParticles.h"
+#include "game/ui/UIPopup.h"
 #include "game/ui/UIResult.h"
+#include "game/ui/UISetting.h"
 
 namespace quorvex::test {
 namespace {
@@ -183,6 +187,49 @@ TEST_F(ScreenEffectsTest, TheLeadersCrownAndTheLastRidersSkullStandAboveTheirHea
         const glm::vec2 seen = Seen(over);
         EXPECT_NEAR(b.x + b.width * 0.5f, seen.x, 1.5f) << i;
         EXPECT_NEAR(b.y + b.height, seen.y, 1.5f) << i;
+    }
+}
+
+}  // namespace
+}  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+class PopupTest : public ScreenFixture {};
+
+TEST_F(PopupTest, APopupSwellsInAndStaysUntilItHasShrunkAwayBackwards) {
+    LoadGame();
+    ASSERT_TRUE(WaitScreen(UIType::MainUI));
+    struct Case {
+        const char* name;
+        std::function<void()> open, close;
+        UIType openType;
+        qv::GameObject* screen;
+    } cases[] = {
+        {"settings", [this] { ui->uisetting->ShowUI(); }, [this] { Back(); }, UIType::SettingUI,
+         &ui->uisetting->GetGameObject()},
+        {"exit", [this] { ui->uiexit->ShowUI(); }, [this] { Back(); }, UIType::ExitUI,
+         &ui->uiexit->GetGameObject()},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        EXPECT_EQ(UIManager::CurrentUIType, c.openType) << c.name;
+        qv::GameObject& box = *c.screen->Find("Panel");
+        qv::GameObject& backdrop = *c.screen->Find("Backdrop");
+        Frames(1);
+        EXPECT_LT(box.GetTransform().LocalScale().x, 0.9f) << c.name << ": the box starts small";
+        EXPECT_LT(backdrop.GetComponent<qv::UIRect>()->alpha, 0.5f) << c.name;
+        Seconds(UIPopup::ScaleSeconds + 0.05);
+        EXPECT_FLOAT_EQ(box.GetTransform().LocalScale().x, 1.0f) << c.name;
+        EXPECT_FLOAT_EQ(box.GetComponent<qv::UIRect>()->alpha, 1.0f) << c.name;
+        EXPECT_FLOAT_EQ(backdrop.GetComponent<qv::UIRect>()->alpha, 1.0f) << c.name;
+
+        c.close();  // the back key: the screen's close / cancel
+        EXPECT_EQ(UIManager::CurrentUIType, UIType::MainUI) << c.name;
+        EXPECT_TRUE(c.screen->ActiveSelf()) << c.name << ": it shrinks away first";
+        Seconds(UIPopup::ScaleSeconds + 0.05);
+        EXPECT_FALSE(c.screen->ActiveSelf()) << c.name << ": and then it is gone";
     }
 }
 
