@@ -36,17 +36,6 @@ class SteppedDynamicsWorld final : public btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     }
 
-    /// Bullet's own pass looks at every collision object, the thousands of static colliders of a
-    /// level too, at every step; only bodies can be kinematic, and the physics scene takes a body
-    /// out of the world and back whenever its kind changes, so the list of bodies is enough.
-    void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-                body->saveKinematicState(timeStep);
-        }
-    }
-
   protected:
     /// Bullet's integration with the swept-sphere clamp for every body with a motion threshold.
     void integrateTransforms(btScalar timeStep) override;
