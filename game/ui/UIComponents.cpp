@@ -1,6 +1,9 @@
 #include "game/ui/UIComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/ui/LevelPoint.h"
+#include "game/ui/MapItem.h"
+#include "game/ui/PlayerItem.h"
 #include "game/ui/SearchUIItem.h"
 #include "game/ui/UIAdCard.h"
 #include "game/ui/UIBanner.h"
@@ -8,6 +11,8 @@
 #include "game/ui/UIBonusResult.h"
 #include "game/ui/UIExit.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UILevel.h"
+#include "game/ui/UILevelLine.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
@@ -23,7 +28,8 @@ namespace quorvex {
 void UIComponents::Register() {
     qv::ComponentRegistry::RegisterAll<UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem,
                                        UIResult, UIBonusResult, UIBlack, UIExit, UISetting, UIRate, UILoading,
-                                       UIBanner, UITutorial, UIAdCard>();
+                                       UIBanner, UITutorial, UIAdCard, UILevel, LevelPoint, UILevelLine,
+                                       MapItem, PlayerItem>();
 }
 
 }  // namespace quorvex
