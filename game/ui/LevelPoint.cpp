@@ -8,7 +8,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/core/SeasonManager.h"
-#include "game/presentation/AudioManager.h"
+#include "game/ui/UIFXManager.h"
 #include "game/ui/UILevel.h"
 #include "game/ui/UILevelLine.h"
 
@@ -33,8 +33,7 @@ void LevelPoint::DescribeFields(qv::FieldTableBuilder<LevelPoint>& b) {
         .Field("lockLabel", &LevelPoint::lockLabel)
         .Field("UnlockLabel", &LevelPoint::UnlockLabel)
         .Field("LightObj", &LevelPoint::LightObj)
-        .Field("BonusStars", &LevelPoint::BonusStars)
-        .Field("UnlockFx", &LevelPoint::UnlockFx);
+        .Field("BonusStars", &LevelPoint::BonusStars);
 }
 
 void LevelPoint::SetColour(const glm::vec4& c) {
@@ -197,31 +196,6 @@ bool LevelPoint::IsShowingProgress() const {
     return progress && progress->IsActive();
 }
 
-void LevelPoint::PlayUnlockEffect(bool bigLevel) {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayUnlock();
-    qv::UISprite* fx = UnlockFx.Get();
-    if (!fx)
-        return;
-    qv::GameObject& o = fx->GetGameObject();
-    qv::Tweens::Kill(&o);
-    o.SetActive(true);
-    o.GetTransform().SetLocalScale(glm::vec3(0.5f));
-    fx->alpha = 1.0f;
-    const float size = bigLevel ? 2.6f : 1.9f;
-    qv::Tweens::Scale(o, glm::vec3(size), 0.6f)->SetEase(qv::Ease::OutCubic);
-    qv::Tweens::Value(1.0f, 0.0f, 0.6f,
-                      [ref = qv::Ref<qv::UISprite>(fx)](float a) {
-                          if (ref)
-                              ref->alpha = a;
-                      })
-        ->SetTarget(&o)
-        ->OnComplete([ref = qv::Ref<qv::UISprite>(fx)] {
-            if (ref)
-                ref->GetGameObject().SetActive(false);
-        });
-}
-
 void LevelPoint::ShowProgress(int startsub, int endsub, std::function<void()> callback) {
     if (progress)
         progress->Kill();
@@ -271,8 +245,9 @@ void LevelPoint::ShowProgress(int startsub, int endsub, std::function<void()> ca
         progress->AppendCallback([self, endsub, unlockNext] {
             if (!self)
                 return;
-            if (LevelPoint* at = self->GetPoint(endsub))
-                at->PlayUnlockEffect(unlockNext);
+            LevelPoint* at = self->GetPoint(endsub);
+            if (UIFXManager* fx = UIFXManager::Instance(); fx && at)
+                fx->ShowLevelUnlockEffect(unlockNext, &at->GetGameObject());
         });
         progress->AppendInterval(0.5f);
         progress->AppendCallback([self, endsub] {

@@ -34,7 +34,6 @@ class LevelPoint : public qv::Component {
     qv::Ref<qv::UILabel> UnlockLabel;    ///< label otherwise
     qv::Ref<qv::GameObject> LightObj;    ///< highlight of the current point
     qv::Ref<qv::GameObject> BonusStars;  ///< stars of a bonus point
-    qv::Ref<qv::UISprite> UnlockFx;      ///< the ring that bursts when the point is reached
 
     static inline const glm::vec4 FinishColor{0.972549f, 0.7490196f, 0.039215688f, 1.0f};
     static inline const glm::vec4 CurColor{0.5921569f, 0.8862745f, 0.2784314f, 1.0f};
@@ -61,7 +60,7 @@ class LevelPoint : public qv::Component {
     /// The point's place on the map (map units, y up).
     glm::vec2 mapPos{0.0f};
 
-    /// Designer fields: BGSp, LockFlag, lockLabel, UnlockLabel, LightObj, BonusStars, UnlockFx.
+    /// Designer fields: BGSp, LockFlag, lockLabel, UnlockLabel, LightObj, BonusStars.
     static void DescribeFields(qv::FieldTableBuilder<LevelPoint>& b);
 
     /// Makes this season `curlevel`'s point, shown for the position (callevel, calstage); clears
@@ -103,8 +102,6 @@ class LevelPoint : public qv::Component {
     void OnDisable() override;
 
   private:
-    /// The unlock burst on this point (the season unlock is bigger) with the unlock sound.
-    void PlayUnlockEffect(bool bigLevel);
     void SetColour(const glm::vec4& c);
     void SetLabels(const std::string& text, bool locked);
     void ResetLock();

@@ -1,7 +1,5 @@
 #include "game/ui/MapSprites.h"
 
-#include <cmath>
-
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteShape.h"
 #include "game/ui/GameSprites.h"
@@ -36,17 +34,6 @@ SpriteShape Halo() {
     SpriteShape s({160, 160});
     s.Ring({4, 4, 152, 152}, 12, {1.0f, 1.0f, 1.0f, 0.85f});
     s.Ring({20, 20, 120, 120}, 6, {1.0f, 1.0f, 1.0f, 0.45f});
-    return s;
-}
-
-SpriteShape Burst() {
-    SpriteShape s({160, 160});
-    s.Ring({6, 6, 148, 148}, 10, kWhite);
-    for (int i = 0; i < 8; ++i) {
-        const float a = float(i) / 8.0f * 6.2831853f;
-        const float x = 80.0f + 66.0f * std::cos(a), y = 80.0f + 66.0f * std::sin(a);
-        s.Star({x - 12, y - 12, 24, 24}, 4, 0.4f, GameSprites::Gold);
-    }
     return s;
 }
 
@@ -112,7 +99,6 @@ void MapSprites::RegisterAll() {
     registered = true;
     Add("UI_map_point", Point());
     Add("UI_map_halo", Halo());
-    Add("UI_map_burst", Burst());
     Add("UI_map_line_bg", LineBar({0.96f, 0.93f, 0.86f, 1.0f}));
     Add("UI_map_line_fill", LineBar(kWhite));
     Add("UI_map_pin", Pin());

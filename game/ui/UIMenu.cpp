@@ -17,9 +17,11 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/shared/GameDefine.h"
+#include "game/ui/IRewardScreens.h"
 #include "game/ui/PlayerItem.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIBanner.h"
+#include "game/ui/UIFXManager.h"
 #include "game/ui/UILevel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISetting.h"
@@ -57,6 +59,7 @@ void UIMenu::DescribeFields(qv::FieldTableBuilder<UIMenu>& b) {
         .Field("coinLabel", &UIMenu::coinLabel)
         .Field("uilevel", &UIMenu::uilevel)
         .Field("coinPulse", &UIMenu::coinPulse)
+        .Field("DiamondTra", &UIMenu::DiamondTra)
         .Field("nameField", &UIMenu::nameField)
         .Field("startButton", &UIMenu::startButton)
         .Field("settingButton", &UIMenu::settingButton)
@@ -185,8 +188,10 @@ void UIMenu::ShowUI() {
     NameInput = PlayerPrefsManager::GetPlayerName();
     if (qv::UIInputField* field = nameField ? nameField->GetComponent<qv::UIInputField>() : nullptr)
         field->SetValue(NameInput);
-    // The daily bonus comes with the reward screens; until then the buttons come in at once.
-    ShowLevelProgerss();
+    // The daily bonus lets the menu go on when it closes.
+    GameManager* gm = GameManager::Instance();
+    if (!(gm && gm->CheckBonusShow() && IRewardScreens::Get().ShowBonus()))
+        ShowLevelProgerss();
     StartTipShown = PlayerPrefsManager::GetTutorialStartTapFlag() == 0;
     CheckStoreTips();
     StoreTipShown = TipValue > 0;
@@ -203,6 +208,8 @@ void UIMenu::CloseUI() {
     // The banner advert belongs to the menu: its strip goes with it.
     if (UIManager* ui = UIManager::Instance(); ui && ui->uibanner)
         ui->uibanner->GetGameObject().SetActive(false);
+    if (UIFXManager* fx = UIFXManager::Instance())
+        fx->HideLevelUnlockEffect();
 }
 
 void UIMenu::ShowLevelProgerss() {

@@ -50,6 +50,8 @@ class UIMenu : public qv::Component {
     /// The widgets (designer-set): the coin counter's label and pulsing group, the name field, the
     /// three buttons, the store badge and the start hint.
     qv::Ref<qv::UILabel> coinLabel;
+    /// The coin icon: the flying coins of the menu's rewards land there (UIFXManager::PlayCoinCollect).
+    qv::Ref<qv::GameObject> DiamondTra;
     qv::Ref<qv::GameObject> coinPulse, nameField, startButton, settingButton, storeButton, StoreTipFlag,
         StartTipFlag;
 
