@@ -13,6 +13,7 @@
 #include "game/ui/UIExit.h"
 #include "game/ui/UIFXManager.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UIGridNew.h"
 #include "game/ui/UILevel.h"
 #include "game/ui/UILevelLine.h"
 #include "game/ui/UILoading.h"
