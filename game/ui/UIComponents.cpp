@@ -1,6 +1,7 @@
 #include "game/ui/UIComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/ui/ScaleUI.h"
 #include "game/ui/SearchUIItem.h"
 #include "game/ui/UIAdCard.h"
 #include "game/ui/UIBanner.h"
@@ -23,7 +24,7 @@ namespace quorvex {
 void UIComponents::Register() {
     qv::ComponentRegistry::RegisterAll<UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem,
                                        UIResult, UIBonusResult, UIBlack, UIExit, UISetting, UIRate, UILoading,
-                                       UIBanner, UITutorial, UIAdCard>();
+                                       UIBanner, UITutorial, UIAdCard, ScaleUI>();
 }
 
 }  // namespace quorvex
