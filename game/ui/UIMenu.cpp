@@ -19,6 +19,7 @@
 #include "game/shared/GameDefine.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIBanner.h"
+#include "game/ui/UIFXManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISetting.h"
 
@@ -56,6 +57,7 @@ void UIMenu::DescribeFields(qv::FieldTableBuilder<UIMenu>& b) {
         .Field("seasonLabel", &UIMenu::seasonLabel)
         .Field("stageLabel", &UIMenu::stageLabel)
         .Field("coinPulse", &UIMenu::coinPulse)
+        .Field("DiamondTra", &UIMenu::DiamondTra)
         .Field("nameField", &UIMenu::nameField)
         .Field("startButton", &UIMenu::startButton)
         .Field("settingButton", &UIMenu::settingButton)
@@ -196,6 +198,8 @@ void UIMenu::CloseUI() {
     // The banner advert belongs to the menu: its strip goes with it.
     if (UIManager* ui = UIManager::Instance(); ui && ui->uibanner)
         ui->uibanner->GetGameObject().SetActive(false);
+    if (UIFXManager* fx = UIFXManager::Instance())
+        fx->HideLevelUnlockEffect();
 }
 
 void UIMenu::ShowLevelProgerss() {

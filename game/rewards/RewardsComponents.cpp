@@ -1,0 +1,14 @@
+#include "game/rewards/RewardsComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/rewards/ProgressBarScript.h"
+#include "game/rewards/RewardScreens.h"
+#include "game/rewards/UILevelReward.h"
+
+namespace quorvex {
+
+void RewardsComponents::Register() {
+    qv::ComponentRegistry::RegisterAll<RewardScreens, UILevelReward, ProgressBarScript>();
+}
+
+}  // namespace quorvex
