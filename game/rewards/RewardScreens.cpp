@@ -2,12 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "game/rewards/RewardSprites.h"
+#include "game/rewards/UIBonus.h"
 #include "game/rewards/UILevelReward.h"
 
 namespace quorvex {
 
 void RewardScreens::DescribeFields(qv::FieldTableBuilder<RewardScreens>& b) {
-    b.Name("RewardScreens").Field("uilevelreward", &RewardScreens::uilevelreward);
+    b.Name("RewardScreens")
+        .Field("uilevelreward", &RewardScreens::uilevelreward)
+        .Field("uibonus", &RewardScreens::uibonus);
 }
 
 void RewardScreens::Awake() {
@@ -21,6 +24,16 @@ void RewardScreens::Awake() {
 void RewardScreens::Start() {
     if (UILevelReward* screen = uilevelreward.Get())
         screen->GetGameObject().SetActive(false);
+    if (UIBonus* bonus = uibonus.Get())
+        bonus->GetGameObject().SetActive(false);
+}
+
+bool RewardScreens::ShowBonus() {
+    UIBonus* bonus = uibonus.Get();
+    if (!bonus)
+        return false;
+    bonus->ShowBonus();
+    return true;
 }
 
 void RewardScreens::OnDestroy() {

@@ -6,6 +6,7 @@
 
 namespace quorvex {
 
+class UIBonus;
 class UILevelReward;
 
 /// Holds the reward screens of the game scene (set in the scene, on the screens' root beside the
@@ -17,6 +18,8 @@ class RewardScreens : public qv::Component, private IRewardScreens {
   public:
     /// The level-reward bar.
     qv::Ref<UILevelReward> uilevelreward;
+    /// The daily bonus pop-up.
+    qv::Ref<UIBonus> uibonus;
 
     /// Designer fields: the screen references.
     static void DescribeFields(qv::FieldTableBuilder<RewardScreens>& b);
@@ -29,6 +32,7 @@ class RewardScreens : public qv::Component, private IRewardScreens {
 
   private:
     bool ShowAfterRace(AfterRaceScreen screen) override;
+    bool ShowBonus() override;
     bool installed = false;
 };
 

@@ -21,6 +21,7 @@
 #include "game/rewards/RewardSprites.h"
 #include "game/ui/GameSprites.h"
 #include "game/ui/Tools.h"
+#include "game/ui/UIFXManager.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvex {
@@ -171,6 +172,8 @@ void UILevelReward::ProgerssFinish() {
     if (uislider)
         uislider->GetGameObject().SetActive(false);
     SetActive(RewardObj, true);
+    if (UIFXManager* fx = UIFXManager::Instance())
+        fx->ShowUnlockNewCarEffect(UIFXManager::ScreenPoint(RewardObj.Get()).value_or(glm::vec2(0.0f)));
     Restart(RewardPosAnima.Get());
     Restart(RewardScaleAnima.Get());
     if (!RewardScaleAnima)
@@ -255,6 +258,8 @@ void UILevelReward::CloseUI() {
     if (UIManager* ui = UIManager::Instance())
         ui->SetBackListnerEnable(true);
     GetGameObject().SetActive(false);
+    if (UIFXManager* fx = UIFXManager::Instance())
+        fx->HideUnlockNewCarEffect();
     if (UIManager* ui = UIManager::Instance())
         ui->CheckShowNext(3);
 }

@@ -188,6 +188,10 @@ bool UIManager::OpenRequestedScreen() {
             if (uiexit)
                 uiexit->ShowUI();
             break;
+        case UIType::BonusUI:
+            // Today's step of the stored series, whether or not it is due.
+            IRewardScreens::Get().ShowBonus();
+            break;
         case UIType::SearchUI:
         case UIType::GameUI:
             if (uimenu)

@@ -17,6 +17,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/shared/GameDefine.h"
+#include "game/ui/IRewardScreens.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIBanner.h"
 #include "game/ui/UIFXManager.h"
@@ -182,8 +183,10 @@ void UIMenu::ShowUI() {
     Tools::SetText(seasonLabel, "SEASON " + std::to_string(season));
     Tools::SetText(stageLabel, "Stage " + std::to_string(PlayerPrefsManager::GetCurStage() + 1) + " of " +
                                    std::to_string(GameManager::GetSubLevelCount(season)));
-    // The daily bonus comes with the reward screens; until then the buttons come in at once.
-    ShowLevelProgerss();
+    // The daily bonus lets the menu go on when it closes.
+    GameManager* gm = GameManager::Instance();
+    if (!(gm && gm->CheckBonusShow() && IRewardScreens::Get().ShowBonus()))
+        ShowLevelProgerss();
     StartTipShown = PlayerPrefsManager::GetTutorialStartTapFlag() == 0;
     CheckStoreTips();
     StoreTipShown = TipValue > 0;
