@@ -11,6 +11,7 @@
 #include "game/core/AfterRaceScreen.h"
 #include "game/core/IUIManager.h"
 #include "game/core/IUIResult.h"
+#include "game/devtools/RewardPlayer.h"
 #include "game/shared/GameDefine.h"
 
 namespace quorvex {
@@ -52,6 +53,10 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
         /// nothing is stored, and the next race starts. A person would be stuck there too; a run
         /// must not hang.
         float giveUpSeconds = MaxRaceSeconds;
+        /// Which offered videos the player watches on the reward screens (--videos).
+        RewardPlayer::Videos videos = RewardPlayer::Videos::Ready;
+        /// The calendar moves on one day every this many races (--day-every); 0: it stays.
+        int dayEvery = 0;
     };
 
     /// Seconds the opponent search would take before the race is built.
@@ -134,7 +139,8 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     int keysBefore = 0;
     int coinsCollected = 0;
     int racesPlayed = 0, wins = 0;
-    std::vector<std::string> rewards;
+    std::vector<std::string> rewards;      // JSON objects of the reward screens played for the race
+    std::vector<std::string> menuRewards;  // claimed at the menu before the next race
     std::vector<RacerResult> results;
     std::size_t finishedSeen = 0;
     IUIManager* previousUI = nullptr;
