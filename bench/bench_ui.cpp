@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,14 +38,17 @@
 #include <vector>
 
 #include "engine/app/DeviceInfo.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EglContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteShape.h"
@@ -53,6 +57,14 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "game/app/GameApp.h"
+#include "game/data/PlayerPrefsManager.h"
+#include "game/devtools/AutoPlay.h"
+#include "game/platform/Platform.h"
+#include "game/presentation/QualityManager.h"
+#include "game/ui/UILevel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIMenu.h"
 
 #include "engine/app/Input.h"
 #include "engine/assets/Resources.h"
@@ -531,6 +543,100 @@ void BM_GameSession(benchmark::State& state) {
     state.counters["first_frame_ms"] = firstFrameMs;
 }
 BENCHMARK(BM_GameSession)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The game's main menu with the season map (the shipped game scene, real screens, the map's
+// points, lines, panels and rider marker) at 720 × 1280, quality High. Each measured frame is the
+// whole frame: the world's update (tweens, layout, the map), the 3-D pass (cleared, the scenery
+// hidden) and the UI pass, with glFinish.
+//   BM_MenuWithMapFrame: the map at rest; goal 4 ms median.
+//   BM_MenuWithMapScroll: the map scrolled from end to end and back at full speed (one window
+//     height per frame); the counter max_ms is the longest frame, goal 16 ms.
+// Counters also give cpu_ms (process CPU time per frame: the machine is shared).
+void RunMenuWithMap(benchmark::State& state, bool scroll) {
+    qv::Log::SetQuiet(true);
+    qv::EglContext egl;
+    if (!egl.IsValid()) {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    qv::DeviceInfo::SetScreenOverride({720, 1280}, 0.0f);
+    quorvex::QualityManager::OverrideQuality(quorvex::Quality::High);
+    quorvex::GameApp::RegisterComponents();
+    qv::KeyValueStore::Main().Close();
+    quorvex::PlayerPrefsManager::ResetCachesForTests();
+    quorvex::Platform::ResetStatics();
+    quorvex::AutoPlay::Reset();
+    quorvex::PlayerPrefsManager::SetToturialFinish();
+    quorvex::PlayerPrefsManager::SetCurSeason(12);
+    {
+        auto renderer = qv::Renderer::CreateGl();
+        renderer->SetOffscreen(true);
+        renderer->SetOutputSize({720, 1280});
+        auto world = std::make_unique<qv::World>();
+        auto physics = std::make_unique<qv::PhysicsWorld>(*world);
+        if (!qv::SceneLoader::LoadScene(*world, "Scenes/Game", 1)) {
+            state.SkipWithError("the game scene did not load");
+            return;
+        }
+        qv::UIRenderer ui;
+        auto frame = [&] {
+            world->RunFrame(1.0 / 60.0);
+            renderer->Render(*world, 1.0f);
+            ui.Render(*world, *renderer);
+            renderer->Device().Finish();
+        };
+        for (int i = 0; i < 600 && quorvex::UIManager::CurrentUIType != quorvex::UIType::MainUI; ++i)
+            frame();
+        quorvex::UIMenu* menu =
+            quorvex::UIManager::Instance() ? quorvex::UIManager::Instance()->uimenu.Get() : nullptr;
+        quorvex::UILevel* map = menu ? menu->uilevel.Get() : nullptr;
+        if (!map) {
+            state.SkipWithError("the menu has no season map");
+            return;
+        }
+        for (int i = 0; i < 30; ++i)  // atlases, glyphs, shaders, the buttons' tweens
+            frame();
+        if (const char* shot = std::getenv("QV_UI_BENCH_SHOT"))
+            renderer->SaveScreenshot(shot);
+        std::vector<double> ms;
+        const std::clock_t cpu0 = std::clock();
+        float value = 0.0f, step = 0.25f;
+        for (auto _ : state) {
+            if (scroll) {
+                value += step;
+                if (value >= 1.0f || value <= 0.0f) {
+                    value = std::clamp(value, 0.0f, 1.0f);
+                    step = -step;
+                }
+                map->SetSliderValue(value);
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            frame();
+            ms.push_back(Ms(std::chrono::steady_clock::now() - t0));
+        }
+        const double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC * 1000.0;
+        state.counters["cpu_ms"] = ms.empty() ? 0.0 : cpu / double(ms.size());
+        Report(state, ms, ui);
+        state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
+        ui.ReleaseDeviceResources();
+        physics.reset();
+        world.reset();
+    }
+    qv::KeyValueStore::Main().Close();
+    quorvex::PlayerPrefsManager::ResetCachesForTests();
+    quorvex::QualityManager::OverrideQuality(std::nullopt);
+    qv::RenderTexture::ClearPool();
+    qv::DeviceInfo::ClearOverrides();
+    qv::Log::SetQuiet(false);
+}
+void BM_MenuWithMapFrame(benchmark::State& state) {
+    RunMenuWithMap(state, false);
+}
+BENCHMARK(BM_MenuWithMapFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_MenuWithMapScroll(benchmark::State& state) {
+    RunMenuWithMap(state, true);
+}
+BENCHMARK(BM_MenuWithMapScroll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
