@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIDump.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISprite.h"
 #include "game/ui/GameSprites.h"
@@ -176,6 +177,13 @@ TEST_P(ScreenPictureTest, EveryScreenShowsItsButtonsAndTextsAndNoMissingSprite) 
                 continue;
             qv::GameObject* object = world->Find(e.path);
             ASSERT_NE(object, nullptr) << e.path;
+            // Widgets a scroll view or panel cuts (the season map's far points) are not on show.
+            if (const auto* r = object->GetComponent<qv::UIRect>(); r && r->IsClipped()) {
+                const qv::UIBounds& c = r->ClipBounds();
+                if (e.rect.x < c.x - 0.5f || e.rect.Right() > c.Right() + 0.5f || e.rect.y < c.y - 0.5f ||
+                    e.rect.Bottom() > c.Bottom() + 0.5f)
+                    continue;
+            }
             if (e.kind.find("UIButton") != std::string::npos) {
                 EXPECT_GE(e.rect.x, -0.5f) << e.path << " is cut off on the left";
                 EXPECT_LE(e.rect.Right(), width + 0.5f) << e.path << " is cut off on the right";
