@@ -20,8 +20,8 @@ import tempfile
 from PIL import Image, ImageDraw, ImageFont
 
 # The screens `--screen` opens (docs/ui.md), in the order a player meets them.
-SCREENS = ["MainUI", "SearchUI", "GameUI", "ResultUI", "BonusResultUI", "SettingUI", "RateUI",
-           "ExitUI"]
+SCREENS = ["MainUI", "BonusUI", "SearchUI", "GameUI", "ResultUI", "LevelReward", "BonusResultUI",
+           "SettingUI", "RateUI", "ExitUI"]
 WIDTH, HEIGHT = 720, 1280
 THUMB_W, THUMB_H = 360, 640
 COLUMNS = 4
