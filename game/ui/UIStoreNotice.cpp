@@ -52,7 +52,7 @@ UIStoreNotice* UIStoreNotice::AddTo(qv::GameObject& uiRoot) {
     auto* text = textObject->AddComponent<qv::UILabel>();
     text->anchors = {0.0f, 0.0f, 1.0f, 1.0f};
     text->offsets = {24.0f, 6.0f, -24.0f, -8.0f};
-    text->fontSize = 30.0f;
+    text->fontSize = 28.0f;
     text->maxLines = 2;
     text->color = {1.0f, 1.0f, 1.0f, 1.0f};
     text->effect = qv::LabelEffect::Outline8;
@@ -70,10 +70,10 @@ UIStoreNotice* UIStoreNotice::AddTo(qv::GameObject& uiRoot) {
 std::string UIStoreNotice::TextFor(const qv::KeyValueStore& store, bool wasNotSaving) {
     switch (StateOf(store)) {
         case State::ReadOnly:
-            return "Another copy of the game has this profile open: progress is not saved";
+            return "Progress is not saved\nanother copy of the game is using this profile";
         case State::NotSaving: {
             const std::size_t n = store.PendingChanges();
-            return "Progress cannot be saved: " + std::to_string(n) + (n == 1 ? " change" : " changes") +
+            return "Progress cannot be saved\n" + std::to_string(n) + (n == 1 ? " change" : " changes") +
                    " waiting";
         }
         default:

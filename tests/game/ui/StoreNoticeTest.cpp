@@ -75,7 +75,7 @@ TEST_F(StoreNoticeTest, ASecondCopyOfTheGameShowsThatProgressIsNotSavedWithoutBl
     LoadGame();
     ASSERT_TRUE(WaitScreen(UIType::MainUI));
     Frames(2);
-    EXPECT_EQ(Shown(), "Another copy of the game has this profile open: progress is not saved");
+    EXPECT_EQ(Shown(), "Progress is not saved\nanother copy of the game is using this profile");
     // It never takes a press: whatever lies below it gets it (or the race, as a jump).
     auto* strip = world->Find("UIRoot/StoreNotice/Strip");
     ASSERT_NE(strip, nullptr);
@@ -105,11 +105,11 @@ TEST_F(StoreNoticeTest, RefusedSavesAreCountedOnScreenAndTheCatchUpIsShown) {
         Frames(2);
         const std::size_t waiting = qv::KeyValueStore::Main().PendingChanges();
         ASSERT_GE(waiting, 1u);
-        EXPECT_EQ(Shown(), "Progress cannot be saved: " + std::to_string(waiting) +
+        EXPECT_EQ(Shown(), "Progress cannot be saved\n" + std::to_string(waiting) +
                                (waiting == 1 ? " change waiting" : " changes waiting"));
         PlayerPrefsManager::SetKeyNum(2);
         Frames(1);
-        EXPECT_EQ(Shown(), "Progress cannot be saved: " + std::to_string(waiting + 1) + " changes waiting")
+        EXPECT_EQ(Shown(), "Progress cannot be saved\n" + std::to_string(waiting + 1) + " changes waiting")
             << "the count follows";
         EXPECT_FALSE(qv::KeyValueStore::Main().Save());
     }
