@@ -12,8 +12,11 @@ foreach(dir ${test_dirs})
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${dir}")
   string(REPLACE "/" "_" tname "test_${rel}")
   add_executable(${tname} ${srcs})
-  if(QV_SANITIZE AND tname STREQUAL "test_engine_app")
+  if(QV_SANITIZE)
     target_sources(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp")
+    if(tname STREQUAL "test_engine_app")
+      target_compile_definitions(${tname} PRIVATE QV_NO_LEAK_CHECK=1)
+    endif()
   endif()
   # Engine tests see the engine alone (it knows nothing of the game); game tests get the whole
   # program, whose registration (GameApp::RegisterComponents) their scenes need.

@@ -5,7 +5,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer
   librecast-dev libsqlite3-dev sqlite3 libstb-dev libimgui-dev libglm-dev nlohmann-json3-dev libgtest-dev
   libgmock-dev libbenchmark-dev libegl-dev libgl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri
   libglx-mesa0 libegl-mesa0 mesa-utils xvfb xauth fonts-dejavu-core fonts-comfortaa libfreetype-dev clang-14 libclang-rt-14-dev
-  clang-format-14)
+  clang-format-14 python3-pil)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

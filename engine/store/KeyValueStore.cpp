@@ -897,6 +897,10 @@ void KeyValueStore::CloseConnection(bool skipCheckpoint) {
 }
 
 bool KeyValueStore::Close() {
+    if (batchDepth > 0) {
+        Log::Warning("progress store: closed inside a batch; its changes are saved now");
+        batchDepth = 0;
+    }
     bool saved = Flush(false);
     if (!saved) {
         Log::Error("progress store: the final save failed: " + Changes(unsaved.size()) +
@@ -990,21 +994,44 @@ void KeyValueStore::Store(std::string_view key, Value value) {
     if (!attached)
         return;
     unsaved.insert(it->first);
+    if (db == nullptr || batchDepth > 0)
+        return;  // running from memory (Save says so and tries again), or the batch's end writes
+    WriteWaiting(it->first);
+}
+
+void KeyValueStore::BeginBatch() {
+    ++batchDepth;
+}
+
+bool KeyValueStore::EndBatch() {
+    if (batchDepth == 0) {
+        Log::Warning("progress store: EndBatch without a BeginBatch is ignored");
+        return unsaved.empty();
+    }
+    if (--batchDepth > 0 || unsaved.empty())
+        return true;
     if (db == nullptr)
-        return;  // running from memory: Save says so, and tries the file again
+        return false;
+    return WriteWaiting(*unsaved.begin());
+}
+
+bool KeyValueStore::WriteWaiting(const std::string& key) {
     std::string why;
     std::size_t waiting = unsaved.size();
     if (WritePending(why)) {
-        if (waiting > 1) {
+        if (waiting > 1 && refusedWaiting) {
             Log::Plain("progress store: " + Changes(waiting) +
                        " that could not be written earlier are saved now");
         }
-        return;
+        refusedWaiting = false;
+        return true;
     }
     notSavedWhy = why;
-    Log::Warning("progress store: could not save \"" + Log::Printable(it->first) + "\" to " + Quoted(file) +
-                 " (" + why + "); " + Changes(unsaved.size()) +
+    refusedWaiting = true;
+    Log::Warning("progress store: could not save \"" + Log::Printable(key) + "\" to " + Quoted(file) + " (" +
+                 why + "); " + Changes(unsaved.size()) +
                  " waiting in memory, tried again with every later change and at every save");
+    return false;
 }
 
 void KeyValueStore::Notify(WritePhase phase, const std::string& key, const Value& value) const {
@@ -1095,8 +1122,8 @@ bool KeyValueStore::Save() {
 }
 
 bool KeyValueStore::Flush(bool report) {
-    if (!attached)
-        return true;
+    if (!attached || batchDepth > 0)
+        return true;  // a batch reaches the file whole, at its end
     if (db == nullptr && canReconnect && !unsaved.empty())
         Reconnect();
     std::string why;
@@ -1104,6 +1131,7 @@ bool KeyValueStore::Flush(bool report) {
     if (!WritePending(why)) {
         if (db != nullptr)
             notSavedWhy = why;
+        refusedWaiting = true;
         if (report)
             Log::Warning("progress store: could not save to " + Quoted(file) + " (" + notSavedWhy + "); " +
                          Changes(unsaved.size()) + " waiting in memory");
@@ -1112,6 +1140,7 @@ bool KeyValueStore::Flush(bool report) {
     if (waiting > 0)
         Log::Plain("progress store: " + Changes(waiting) +
                    " that could not be written earlier are saved now");
+    refusedWaiting = false;
     if (db == nullptr)
         return true;
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -147,6 +147,18 @@ class KeyValueStore {
     /// True when `key` holds a value of either kind.
     bool HasKey(std::string_view key) const;
 
+    /// Starts a batch: until the matching EndBatch, Sets change memory only, and EndBatch commits
+    /// them in one transaction, so that a process killed at any moment leaves either every change
+    /// of the batch in the file or none. Batches nest; only the outermost EndBatch writes. Save
+    /// waits for the batch too. Reads see the new values at once.
+    void BeginBatch();
+    /// Ends a batch (see BeginBatch). The outermost one commits the batch's changes (and any that
+    /// were still waiting) together; returns false when the disk refused them (they wait in memory,
+    /// as after a refused Set). An EndBatch without a BeginBatch is logged and does nothing.
+    bool EndBatch();
+    /// True between BeginBatch and its matching EndBatch.
+    bool InBatch() const { return batchDepth > 0; }
+
     /// Flushes to the profile file: writes every change that is waiting, then checkpoints the
     /// write-ahead log into the main file. Called when the app gains or loses focus and by Close.
     /// Returns true when nothing is waiting; otherwise one warning says how many changes wait and
@@ -183,6 +195,7 @@ class KeyValueStore {
     bool Reconnect();
     bool WriteRow(const std::string& key, const Value& value, int& rc, std::string& why);
     bool WritePending(std::string& why);
+    bool WriteWaiting(const std::string& key);
     bool Flush(bool report);
     void Store(std::string_view key, Value value);
     void Report(std::string_view key, const Value& value, const std::string& reading) const;
@@ -201,8 +214,10 @@ class KeyValueStore {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     bool isOpen = false;
-    bool attached = false;      // changes are meant for a file (Open was called): count the waiting ones
-    bool canReconnect = false;  // running from memory only because the file could not be written
+    bool attached = false;        // changes are meant for a file (Open was called): count the waiting ones
+    bool canReconnect = false;    // running from memory only because the file could not be written
+    int batchDepth = 0;           // open BeginBatch calls: writes wait for the outermost EndBatch
+    bool refusedWaiting = false;  // some waiting change was refused by the disk
 };
 
 }  // namespace qv

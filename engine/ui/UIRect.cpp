@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/UIButton.h"
 
 namespace qv {
@@ -63,6 +64,46 @@ UIBounds UIRect::Bounds() const {
 
 glm::vec2 UIRect::RootToLocal(glm::vec2 p) const {
     return glm::vec2(fromRoot * glm::vec3(p, 1.0f));
+}
+
+namespace {
+
+// The rectangle `r` gets against `parentRect` before its Transform (what the layout computes).
+UIBounds RestRect(const UIRect& r, const UIBounds& parentRect) {
+    const float l = parentRect.x + parentRect.width * r.anchors.x + r.offsets.x;
+    const float t = parentRect.y + parentRect.height * r.anchors.y + r.offsets.y;
+    const float rr = parentRect.x + parentRect.width * r.anchors.z + r.offsets.z;
+    const float b = parentRect.y + parentRect.height * r.anchors.w + r.offsets.w;
+    return UIBounds{l, t, rr - l, b - t};
+}
+
+}  // namespace
+
+const UIRect* UIRect::RectAbove() const {
+    for (const GameObject* o = GetGameObject().Parent(); o; o = o->Parent())
+        if (const auto* r = o->GetComponent<UIRect>(); r && r->Enabled())
+            return r;
+    return nullptr;
+}
+
+std::optional<glm::vec3> UIRect::LocalPositionFor(glm::vec2 p) const {
+    const UIRect* above = RectAbove();
+    if (!above || !above->IsLaidOut())
+        return std::nullopt;
+    const UIBounds rest = RestRect(*this, above->LocalBounds());
+    const glm::vec2 restPivot{rest.x + rest.width * pivot.x, rest.y + rest.height * pivot.y};
+    return glm::vec3(above->RootToLocal(p) - restPivot, 0.0f);
+}
+
+std::optional<glm::vec2> UIRect::RootCentre() const {
+    if (GetGameObject().ActiveInHierarchy() && IsLaidOut())
+        return Bounds().Center();
+    const UIRect* above = RectAbove();
+    if (!above || !above->IsLaidOut() || !above->GetGameObject().ActiveInHierarchy())
+        return std::nullopt;
+    const glm::vec2 at =
+        RestRect(*this, above->LocalBounds()).Center() + glm::vec2(GetTransform().LocalPosition());
+    return glm::vec2(above->ToRoot() * glm::vec3(at, 1.0f));
 }
 
 bool UIRect::ContainsRootPoint(glm::vec2 p) const {

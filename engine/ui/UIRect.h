@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include <glm/mat3x3.hpp>
@@ -78,6 +79,17 @@ class UIRect : public Component {
     const glm::mat3& ToRoot() const { return toRoot; }
     /// A root point in this rectangle's frame (the frame of LocalBounds).
     glm::vec2 RootToLocal(glm::vec2 p) const;
+    /// The rectangle above this one (the frame it is placed in), or null at the top.
+    const UIRect* RectAbove() const;
+    /// The Transform local position that puts this rectangle's pivot on the root point `p`
+    /// (ignoring its own scale and turn), worked out from the last layout of the rectangle above
+    /// — this one need not be shown or laid out yet. Nothing until the rectangle above has been
+    /// laid out. For effects that start where something is on the screen.
+    std::optional<glm::vec3> LocalPositionFor(glm::vec2 p) const;
+    /// This rectangle's centre in root units: from its last layout while it is shown, else where
+    /// the layout would put it (ignoring its own scale and turn) from the last layout of the
+    /// rectangle above. Nothing when neither was laid out, or the one above is not shown.
+    std::optional<glm::vec2> RootCentre() const;
     /// True when the root point `p` lies inside the (possibly turned) rectangle.
     bool ContainsRootPoint(glm::vec2 p) const;
     /// Opacity after every ancestor's alpha, from the last layout.

@@ -6,8 +6,12 @@
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIPanel.h"
 
@@ -53,6 +57,20 @@ float UIRoot::PixelsPerUnit(glm::ivec2 screen) {
     if (screen.y <= 0 || screen.x <= 0)
         return 1.0f;
     return static_cast<float>(screen.y) / kReferenceHeight;
+}
+
+std::optional<glm::vec2> UIRoot::ProjectWorldPoint(const Camera& camera, const glm::vec3& world,
+                                                   glm::ivec2 screen, float* depth) {
+    const glm::vec2 size = ReferenceSize(screen);
+    const glm::vec4 clip =
+        camera.ProjectionMatrix(size.x / size.y) * camera.ViewMatrix() * glm::vec4(world, 1.0f);
+    if (depth)
+        *depth = clip.w;
+    // Perspective clip w is the distance along the view axis (orthographic: 1).
+    if (!(clip.w > 1e-4f) || !std::isfinite(clip.x) || !std::isfinite(clip.y))
+        return std::nullopt;
+    const glm::vec2 ndc{clip.x / clip.w, clip.y / clip.w};
+    return glm::vec2((ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y);
 }
 
 void UIRoot::Layout(glm::ivec2 screen) {

@@ -1,12 +1,15 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/ui/UIRect.h"
 
 namespace qv {
 
+class Camera;
 class World;
 class UIPointerHandler;
 
@@ -33,6 +36,12 @@ class UIRoot : public UIRect {
     static glm::vec2 ReferenceSize(glm::ivec2 screenPixels);
     /// Pixels per reference unit for that window (H / 1280; 1 for a degenerate size).
     static float PixelsPerUnit(glm::ivec2 screenPixels);
+    /// Where `camera` sees the world point `world` on a window of `screenPixels`, in reference
+    /// units of the root (x right, y down, from the top-left corner; outside 0..size when off
+    /// screen), and its distance in front of the camera in `depth`. Nothing for a point behind
+    /// the camera (or on its plane).
+    static std::optional<glm::vec2> ProjectWorldPoint(const Camera& camera, const glm::vec3& world,
+                                                      glm::ivec2 screenPixels, float* depth = nullptr);
 
     /// Lays out every active rectangle below this root for a window of `screenPixels`: computes
     /// each one's rectangle, frame, alpha and clip, and the draw order. Cheap (a walk of the

@@ -1,4 +1,6 @@
 #include "game/app/GameApp.h"
+#include "game/data/PlayerPrefsManager.h"
+#include "game/rewards/RewardsComponents.h"
 
 #include <chrono>
 #include <cstring>
@@ -215,6 +217,8 @@ int GameApp::RunGame(const LaunchOptions& options) {
                               ? *options.seed
                               : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    if (options.dayNumber)
+        PlayerPrefsManager::FixToday(*options.dayNumber);
     // Progress first: everything after this may read or write it.
     std::filesystem::path profile = ProfileFolder(options);
     qv::KeyValueStore& store = qv::KeyValueStore::Main();
@@ -339,6 +343,8 @@ void GameApp::RegisterComponents() {
     OpponentComponents::Register();
     // ui
     UIComponents::Register();
+    // rewards
+    RewardsComponents::Register();
     // developer tools
     DevtoolsComponents::Register();
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/assets/FieldTable.h"
+#include "game/data/PlayerPrefsManager.h"
 
 namespace quorvex {
 
@@ -12,7 +13,7 @@ const char* LaunchOptions::Usage() {
     return "usage: quorvex [--headless] [--frames N] [--seed S] [--profile DIR] [--log-json]\n"
            "               [--race LEVEL] [--autoplay] [--races N] [--skill H] [--screenshot FILE]\n"
            "               [--dev] [--track NAME] [--window WxH] [--ads ready|none|fail]\n"
-           "               [--script FILE] [--dump-ui] [--screen NAME]\n"
+           "               [--script FILE] [--dump-ui] [--screen NAME] [--date YYYY-MM-DD]\n"
            "               [--quality worst|low|medium|high]\n"
            "               [--bridge KEY=VALUE]... [--assets DIR]\n"
            "       quorvex --dump-table NAME [--file PATH]\n"
@@ -122,6 +123,13 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              if (v != "ready" && v != "none" && v != "fail")
                  return false;
              o.ads = v;
+             return true;
+         })},
+        {"--date", Setter([&o](const std::string& v) {
+             const std::string day = PlayerPrefsManager::DayNumberOf(v);
+             if (day == "0")
+                 return false;
+             o.dayNumber = day;
              return true;
          })},
         {"--script", text(o.script)},

@@ -49,6 +49,9 @@ struct LaunchOptions {
     bool dumpUi = false;
     /// --screen NAME: opens one screen over the menu from the stored progress.
     std::optional<std::string> screen;
+    /// --date YYYY-MM-DD: the local calendar day of the run (daily bonus, video coins), as its day
+    /// number (PlayerPrefsManager::DayNumberOf).
+    std::optional<std::string> dayNumber;
     bool help = false;  ///< --help
 
     /// Smallest and largest window side --window accepts, pixels.

@@ -194,10 +194,11 @@ bool BetweenRaces::CheckBonusShow() const {
     if (!gm.GamePlayedFlag() || PlayerPrefsManager::IsFinishBouns() ||
         PlayerPrefsManager::GetBonusFirstCheck() == 1)
         return false;
-    return PlayerPrefsManager::GetBounsDay() != PlayerPrefsManager::TodayDayNumber();
+    return PlayerPrefsManager::IsNewDay(PlayerPrefsManager::GetBounsDay());
 }
 
 void BetweenRaces::GetTodayBonus() {
+    PlayerPrefsManager::Batch claim;
     PlayerPrefsManager::SetBounsday(PlayerPrefsManager::TodayDayNumber());
     PlayerPrefsManager::SetBounsTimes(PlayerPrefsManager::GetBounsTimes() + 1);
 }

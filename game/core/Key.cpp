@@ -53,21 +53,26 @@ qv::Routine Key::Bob() {
 }
 
 void Key::ShowFly(Void_None_Delegate callback) {
-    StopTweens();
-    callbackfun = std::move(callback);
     qv::Transform& t = GetTransform();
-    glm::vec3 target = t.LocalPosition() + glm::vec3(0.0f, FirstRise + RiseHeight, 0.0f);
+    std::optional<glm::vec3> target;
     if (qv::Transform* slot = IUIGame::Get().GetTargetKey()) {
         target = t.Parent() ? t.Parent()->InverseTransformPoint(slot->Position()) : slot->Position();
-        target.z = 0.0f;
+        target->z = 0.0f;
     }
-    tween = StartRoutine(Fly(target));
+    ShowFly(
+        std::move(callback), [target] { return target; }, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-qv::Routine Key::Fly(glm::vec3 target) {
+void Key::ShowFly(Void_None_Delegate callback, FlyTarget target, glm::vec3 up) {
+    StopTweens();
+    callbackfun = std::move(callback);
+    tween = StartRoutine(Fly(std::move(target), up));
+}
+
+qv::Routine Key::Fly(FlyTarget target, glm::vec3 up) {
     qv::Transform& t = GetTransform();
-    const glm::vec3 risen = t.LocalPosition() + glm::vec3(0.0f, FirstRise, 0.0f);
-    const glm::vec3 top = risen + glm::vec3(0.0f, RiseHeight, 0.0f);
+    const glm::vec3 risen = t.LocalPosition() + up * FirstRise;
+    const glm::vec3 top = risen + up * RiseHeight;
     t.SetLocalPosition(risen);
     t.SetLocalScale(glm::vec3(StartScale));
     for (float e = 0.0f; e < RiseTime - TimeSlack;) {
@@ -77,11 +82,13 @@ qv::Routine Key::Fly(glm::vec3 target) {
         t.SetLocalPosition(risen + (top - risen) * k);
         t.SetLocalScale(glm::vec3(StartScale + (1.0f - StartScale) * k));
     }
+    const std::optional<glm::vec3> found = target ? target() : std::nullopt;
+    const glm::vec3 end = found ? *found : top;
     for (float e = 0.0f; e < FlyTime - TimeSlack;) {
         co_await qv::NextFrame{};
         e += qv::Time::DeltaTime();
         const float k = std::min(e / FlyTime, 1.0f);
-        t.SetLocalPosition(top + (target - top) * k);
+        t.SetLocalPosition(top + (end - top) * k);
         t.SetLocalScale(glm::vec3(1.0f + (EndScale - 1.0f) * k));
     }
     tween = 0;

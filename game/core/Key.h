@@ -1,4 +1,9 @@
 #pragma once
+#include <functional>
+#include <optional>
+
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/shared/Delegates.h"
@@ -42,6 +47,14 @@ class Key : public qv::Component {
     /// without a slot it stays where it is) while scaling to EndScale; then calls `callback` (if
     /// any) and deactivates the widget. Needs the widget active (UIFXManager activates it).
     void ShowFly(Void_None_Delegate callback);
+    /// Where a flight heads: a point in the widget parent's space, or nothing (the key then stays
+    /// where it rose to).
+    using FlyTarget = std::function<std::optional<glm::vec3>()>;
+    /// The same flight for a widget on a screen: `target` is asked when the flight leg begins,
+    /// after the rise (a HUD slot's place is known only once its panel, opened together with the
+    /// flight, has been laid out); `up` is the way the rise goes in the parent's space — (0, −1, 0)
+    /// on a y-down screen.
+    void ShowFly(Void_None_Delegate callback, FlyTarget target, glm::vec3 up);
 
     /// The track key's hover: stops its tweens, puts it at local position (0, 0, 0), then moves it
     /// BobHeight up in BobTime (in-out-sine) and back, for ever. Needs the key active.
@@ -53,7 +66,7 @@ class Key : public qv::Component {
 
   private:
     qv::Routine Bob();
-    qv::Routine Fly(glm::vec3 target);
+    qv::Routine Fly(FlyTarget target, glm::vec3 up);
     qv::RoutineId tween = 0;
 };
 

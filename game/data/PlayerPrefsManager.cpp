@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/shared/GameDefine.h"
 #include "game/data/DataManager.h"
+#include "game/shared/GameDefine.h"
 
 namespace quorvex {
 namespace {
@@ -116,17 +117,29 @@ void SetCachedText(std::string& cache, const char* key, const std::string& value
     Store().SetString(key, value);
 }
 
-// A stored day number: "0" (never), or the canonical decimal text of a day from 2000 up to
-// tomorrow (a clock a little ahead, a time zone change).
+bool IsDigits(const std::string& text) {
+    return !text.empty() && text.size() <= 7 && text[0] != '0' &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A stored day number: "0" (never), or the canonical decimal text of a day from 2000 to 9999. A
+// day after today is kept: it is what a clock set back leaves behind, and reading it as "never"
+// would grant that day's claim again.
 bool IsPlausibleDay(const std::string& text) {
     if (text == "0")
         return true;
-    if (text.empty() || text.size() > 7 || text[0] == '0' ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!IsDigits(text))
         return false;
     static const int first = std::stoi(PlayerPrefsManager::DayNumber(2000, 1, 1));
+    static const int last = std::stoi(PlayerPrefsManager::DayNumber(9999, 12, 31));
     const int day = std::stoi(text);
-    return day >= first && day <= std::stoi(PlayerPrefsManager::TodayDayNumber()) + 1;
+    return day >= first && day <= last;
+}
+
+// Today's day number when fixed for the run (--date); empty: the local clock.
+std::string& FixedToday() {
+    static std::string day;
+    return day;
 }
 
 // A selected item must be one the table has; without the table nothing can be checked.
@@ -475,6 +488,14 @@ void PlayerPrefsManager::SetBonusShowVideoPlayAgain(int value) {
 
 // ---- helpers ----
 
+PlayerPrefsManager::Batch::Batch() {
+    Store().BeginBatch();
+}
+
+PlayerPrefsManager::Batch::~Batch() {
+    Store().EndBatch();
+}
+
 void PlayerPrefsManager::Save() {
     Store().Save();
 }
@@ -487,7 +508,38 @@ std::string PlayerPrefsManager::DayNumber(int year, unsigned month, unsigned day
     return std::to_string((sys_days{date} - sys_days{std::chrono::year{1} / January / 1}).count());
 }
 
+std::string PlayerPrefsManager::DayNumberOf(const std::string& isoDate) {
+    int year = 0;
+    unsigned month = 0, day = 0;
+    char tail = 0;
+    if (isoDate.size() != 10 || isoDate[4] != '-' || isoDate[7] != '-' ||
+        std::sscanf(isoDate.c_str(), "%4d-%2u-%2u%c", &year, &month, &day, &tail) != 3)
+        return "0";
+    return DayNumber(year, month, day);
+}
+
+void PlayerPrefsManager::FixToday(const std::string& dayNumber) {
+    if (!dayNumber.empty() && !IsDigits(dayNumber)) {
+        qv::Log::Warning("progress: '" + qv::Log::Printable(dayNumber) + "' is no day number; today stays " +
+                         TodayDayNumber());
+        return;
+    }
+    FixedToday() = dayNumber;
+}
+
+bool PlayerPrefsManager::IsNewDay(const std::string& storedDay) {
+    const std::string today = TodayDayNumber();
+    if (storedDay == today)
+        return false;
+    // Both are canonical decimal texts (the getters see to it): the longer one is the later day.
+    if (storedDay.size() != today.size())
+        return today.size() > storedDay.size();
+    return today > storedDay;
+}
+
 std::string PlayerPrefsManager::TodayDayNumber() {
+    if (!FixedToday().empty())
+        return FixedToday();
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -250,6 +250,21 @@ class PlayerPrefsManager {
 
     // ---- helpers ----
 
+    /// Keeps every change made while it lives together: they reach the profile in one store
+    /// transaction when the outermost Batch ends, so a process killed at any moment leaves all of
+    /// them or none (coins spent and the item owned, a claimed day and its coins). Every grant that
+    /// writes more than one key holds one. Reads inside see the new values. Main thread only;
+    /// scoped, never stored.
+    class Batch {
+      public:
+        /// Starts the batch (nested ones join the outermost).
+        Batch();
+        /// Commits the batch's changes when it is the outermost one.
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     /// Flushes the store to disk (requested when the app gains or loses focus).
     static void Save();
 
@@ -258,6 +273,16 @@ class PlayerPrefsManager {
     static std::string TodayDayNumber();
     /// The day number of a calendar date (same form as TodayDayNumber); "0" for an invalid date.
     static std::string DayNumber(int year, unsigned month, unsigned day);
+    /// The day number of a date written "YYYY-MM-DD" (as --date takes it); "0" when it is not one.
+    static std::string DayNumberOf(const std::string& isoDate);
+    /// Fixes today's day number for the rest of the run (--date, tests, the autoplay's moving
+    /// calendar); an empty text goes back to the local clock. A text that is no day number is
+    /// logged and changes nothing.
+    static void FixToday(const std::string& dayNumber);
+    /// True when today is a later day than `storedDay` (a stored day number; "0" is before every
+    /// day). A clock set back to an earlier day is not a new day: nothing claimed on the later day
+    /// is granted again, and the day counts as new once the clock has passed it.
+    static bool IsNewDay(const std::string& storedDay);
 
     /// Puts every cache back to unread and empties the ownership dictionaries. Not used by the
     /// game: it exists only so that tests, and code that reopens the store on another profile, start

@@ -6,6 +6,8 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIRoot.h"
+#include "game/racer/PlayerHeadInfo.h"
 
 namespace quorvex {
 
@@ -53,12 +55,17 @@ void BillBoard::FaceCamera() {
 }
 
 void BillBoard::Awake() {
-    if (FindCamera())
+    if (FindCamera() && !GetGameObject().GetComponent<qv::UIRect>())
         FaceCamera();
 }
 
 void BillBoard::OnEnable() {
     GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    if (auto* widget = GetGameObject().GetComponent<qv::UIRect>()) {
+        // Out of sight until the first update places it.
+        widget->alpha = 0.0f;
+        return;
+    }
     if (FindCamera()) {
         FaceCamera();
         GetTransform().SetPosition({0.0f, -20.0f, 0.0f});
@@ -73,9 +80,43 @@ void BillBoard::Start() {
     mTransform = qv::Ref<qv::GameObject>(&GetGameObject());
 }
 
+void BillBoard::TakeHeadInfoBinding() {
+    const auto* head = GetGameObject().GetComponent<PlayerHeadInfo>();
+    if (!head || head->BoundTarget() == mBindObj.Get())
+        return;
+    SetBindObj(head->BoundTarget());
+    SetDeltaHeight(head->BoundHeightOffset());
+}
+
+void BillBoard::FollowOnScreen(qv::UIRect& widget) {
+    qv::GameObject* camObject = mCameraTransform.Get();
+    const qv::Camera* camera = camObject ? camObject->GetComponent<qv::Camera>() : nullptr;
+    const qv::UIRoot* root = widget.Root();
+    qv::GameObject* bound = mBindObj.Get();
+    if (!camera || !root || !bound) {
+        widget.alpha = 0.0f;
+        return;
+    }
+    const glm::vec3 world = bound->GetTransform().Position() + mPosition;
+    const std::optional<glm::vec2> seen = qv::UIRoot::ProjectWorldPoint(*camera, world, root->ScreenPixels());
+    const std::optional<glm::vec3> local = seen ? widget.LocalPositionFor(*seen) : std::nullopt;
+    if (!local) {
+        widget.alpha = 0.0f;
+        return;
+    }
+    GetTransform().SetLocalPosition(*local);
+    GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    widget.alpha = 1.0f;
+}
+
 void BillBoard::LateUpdate() {
+    TakeHeadInfoBinding();
     if (!FindCamera())
         return;
+    if (auto* widget = GetGameObject().GetComponent<qv::UIRect>()) {
+        FollowOnScreen(*widget);
+        return;
+    }
     if (qv::GameObject* bound = mBindObj.Get())
         GetTransform().SetPosition(bound->GetTransform().Position() + mPosition);
     FaceCamera();

@@ -6,11 +6,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace qv {
+class UIRect;
+}
+
 namespace quorvex {
 
 /// Keeps a widget above an object and turned toward the main camera (the racers' head info).
 /// Transforms belong to their objects in this engine, so the cached "transforms" are references
 /// to the objects.
+///
+/// Two kinds of widget: a 3-D object is moved to the followed object's position + (0, height, 0)
+/// and turned to face the camera. A screen widget (an object with a UIRect, under a UI root) is
+/// drawn flat on the screen, so it always faces the camera: its pivot is put where the camera
+/// sees that point (Transform local position, reference units), and it is made transparent while
+/// the point is behind the camera. A PlayerHeadInfo on the same object binds the billboard: its
+/// BoundTarget and BoundHeightOffset are taken over each frame (the racer binds its head info).
 class BillBoard : public qv::Component {
     QV_COMPONENT(BillBoard)
   public:
@@ -49,6 +60,8 @@ class BillBoard : public qv::Component {
   private:
     qv::GameObject* FindCamera();
     void FaceCamera();
+    void TakeHeadInfoBinding();
+    void FollowOnScreen(qv::UIRect& widget);
 };
 
 }  // namespace quorvex

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/shared/GameDefine.h"
 
 namespace quorvex {
@@ -53,6 +55,18 @@ void PlayerHeadInfo::ShowName(const std::string& namevalue, bool isai) {
     SetLabel(true);
     SetMark(false);
     nameColor = isai ? glm::vec4(1.0f) : GameDefine::PlayerNameColor;
+    if (qv::GameObject* o = NameLabel.Get())
+        if (auto* label = o->GetComponent<qv::UILabel>()) {
+            label->SetText(nameText);
+            label->color = nameColor;
+        }
+}
+
+void PlayerHeadInfo::SetMarkSprite(const char* name) {
+    rankSprite = name;
+    if (qv::GameObject* o = RankFlag.Get())
+        if (auto* sprite = o->GetComponent<qv::UISprite>())
+            sprite->spriteName = rankSprite;
 }
 
 void PlayerHeadInfo::HideName() {
@@ -60,13 +74,13 @@ void PlayerHeadInfo::HideName() {
 }
 
 void PlayerHeadInfo::SetCrown() {
-    rankSprite = CrownSprite;
+    SetMarkSprite(CrownSprite);
     SetLabel(false);
     SetMark(true);
 }
 
 void PlayerHeadInfo::SetSkull() {
-    rankSprite = SkullSprite;
+    SetMarkSprite(SkullSprite);
     SetLabel(false);
     SetMark(true);
 }
@@ -79,11 +93,6 @@ void PlayerHeadInfo::DisableRankMarks() {
 void PlayerHeadInfo::BindTo(qv::Transform* targetTransform, float offset) {
     target = targetTransform ? &targetTransform->GetGameObject() : nullptr;
     heightOffset = offset;
-}
-
-void PlayerHeadInfo::LateUpdate() {
-    if (qv::GameObject* t = target.Get())
-        GetTransform().SetPosition(t->GetTransform().Position() + glm::vec3(0.0f, heightOffset, 0.0f));
 }
 
 bool PlayerHeadInfo::Shown() const {

@@ -19,9 +19,11 @@ namespace quorvex {
 /// handed out by ToolsManager::GetHeadInfo.
 ///
 /// This component keeps the widget's state — label text, colour and on/off, the mark's sprite
-/// name and on/off, whether the widget object is shown, and the head point it follows. The drawing
-/// (text, sprite, billboard) reads that state; `NameLabel` and `RankFlag`, when set, are the
-/// objects whose active flags follow the label's and the mark's on/off.
+/// name and on/off, whether the widget object is shown, and the head point it follows — and puts
+/// it on its parts: `NameLabel` and `RankFlag`, when set, are the objects whose active flags
+/// follow the label's and the mark's on/off, and a UILabel / UISprite on them gets the text and
+/// colour / the mark's sprite. Following the head is the billboard's work (BillBoard on the same
+/// object reads BoundTarget and BoundHeightOffset); this component never moves itself.
 class PlayerHeadInfo : public qv::Component {
     QV_COMPONENT(PlayerHeadInfo)
   public:
@@ -53,11 +55,8 @@ class PlayerHeadInfo : public qv::Component {
     /// Label and mark off.
     void DisableRankMarks();
     /// Makes the widget follow `target` at `heightOffset` above it (the billboard binding); null
-    /// unbinds. The position is kept up to date in LateUpdate.
+    /// unbinds.
     void BindTo(qv::Transform* target, float heightOffset);
-
-    /// Follows the bound head point.
-    void LateUpdate() override;
 
     // --- state the drawing reads ---------------------------------------------------------------
     const std::string& NameText() const { return nameText; }
@@ -74,6 +73,7 @@ class PlayerHeadInfo : public qv::Component {
   private:
     void SetLabel(bool on);
     void SetMark(bool on);
+    void SetMarkSprite(const char* name);
 
     std::string nameText;
     glm::vec4 nameColor{1.0f};

@@ -55,8 +55,10 @@ int ResultRules::ExitSound(GameFinishState state) {
 
 int ResultRules::ReadVideoTimes() {
     const std::string today = PlayerPrefsManager::TodayDayNumber();
-    if (PlayerPrefsManager::GetVideoCoinDay() == today)
+    // A clock set back to an earlier day does not hand out another day's videos.
+    if (!PlayerPrefsManager::IsNewDay(PlayerPrefsManager::GetVideoCoinDay()))
         return PlayerPrefsManager::GetVideoCoinTimes();
+    PlayerPrefsManager::Batch newDay;
     PlayerPrefsManager::SetVideoCoinday(today);
     PlayerPrefsManager::SetVideoCoinTimes(GameDefine::VideoCoinTimes);
     return GameDefine::VideoCoinTimes;

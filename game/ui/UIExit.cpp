@@ -5,6 +5,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopup.h"
 
 namespace quorvex {
 
@@ -19,7 +20,7 @@ void UIExit::Awake() {
 
 void UIExit::ShowUI() {
     UIManager::CurrentUIType = UIType::ExitUI;
-    GetGameObject().SetActive(true);
+    UIPopup::Of(&GetGameObject())->Open();
     if (AudioManager* audio = AudioManager::Instance())
         audio->PlayPopUp();
 }
@@ -42,7 +43,7 @@ void UIExit::OnClickCancle() {
 }
 
 void UIExit::CloseUI() {
-    GetGameObject().SetActive(false);
+    UIPopup::Of(&GetGameObject())->Close();
 }
 
 }  // namespace quorvex

@@ -14,6 +14,7 @@
 #include "game/platform/FlurryManager.h"
 #include "game/racer/IRaceHud.h"
 #include "game/ui/GameSprites.h"
+#include "game/ui/IRewardScreens.h"
 #include "game/ui/UIAdCard.h"
 #include "game/ui/UIBanner.h"
 #include "game/ui/UIBlack.h"
@@ -151,7 +152,7 @@ bool UIManager::RequestScreen(const std::string& name) {
         requestedScreen.clear();
         return true;
     }
-    if (!DescribeEnum(static_cast<UIType*>(nullptr)).Parse(name))
+    if (!DescribeEnum(static_cast<UIType*>(nullptr)).Parse(name) && name != LevelRewardScreen)
         return false;
     requestedScreen = name;
     return true;
@@ -160,6 +161,17 @@ bool UIManager::RequestScreen(const std::string& name) {
 bool UIManager::OpenRequestedScreen() {
     if (requestedScreen.empty())
         return false;
+    if (requestedScreen == LevelRewardScreen) {
+        // As after a won race of the stored stage; the stored bar decides what it shows.
+        ShowMenu();
+        if (uimenu)
+            uimenu->CloseUI();
+        curMode = GameDefine::GameMode::battleRoyale;
+        curRank = 1;
+        if (!IRewardScreens::Get().ShowAfterRace(AfterRaceScreen::LevelReward))
+            qv::Log::Warning("UIManager: the level reward has nothing to show for this profile");
+        return true;
+    }
     const std::optional<int> value = DescribeEnum(static_cast<UIType*>(nullptr)).Parse(requestedScreen);
     ShowMenu();
     GameManager* gm = GameManager::Instance();
@@ -177,6 +189,10 @@ bool UIManager::OpenRequestedScreen() {
         case UIType::ExitUI:
             if (uiexit)
                 uiexit->ShowUI();
+            break;
+        case UIType::BonusUI:
+            // Today's step of the stored series, whether or not it is due.
+            IRewardScreens::Get().ShowBonus();
             break;
         case UIType::SearchUI:
         case UIType::GameUI:
@@ -318,10 +334,13 @@ void UIManager::OnGameFinished(GameDefine::GameMode gameMode, int rank) {
 
 void UIManager::OpenAfterRace(AfterRaceScreen screen) {
     GameManager* gm = GameManager::Instance();
-    // The reward screens come with the rewards; until they are in the game a due one is passed
-    // over as if it had been closed, so the chain (and the stored decisions) goes on in its order.
+    // A reward screen that opens continues the chain itself when it closes (CheckShowNext). One
+    // that is not in the game yet is passed over as if it had been closed, so that the chain (and
+    // the stored decisions) goes on in its order.
     while (gm && (screen == AfterRaceScreen::GiftBox || screen == AfterRaceScreen::ChestRoom ||
                   screen == AfterRaceScreen::LevelReward)) {
+        if (IRewardScreens::Get().ShowAfterRace(screen))
+            return;
         qv::Log::Plain("UIManager: reward screen " + std::to_string(int(screen)) +
                        " is due; it is not in the game yet, the chain goes on");
         screen = gm->OnRewardScreenClosed(screen);

@@ -6,8 +6,8 @@
 #include "engine/core/Ref.h"
 #include "game/core/AfterRaceScreen.h"
 #include "game/core/IUIManager.h"
-#include "game/shared/GameDefine.h"
 #include "game/shared/ComponentSingleton.h"
+#include "game/shared/GameDefine.h"
 #include "game/ui/UIType.h"
 
 namespace quorvex {
@@ -93,8 +93,11 @@ class UIManager : public SceneSingleton<UIManager>, private IUIManager {
     /// Gives the screen shell's place back; ends the subscriptions.
     void OnDestroy() override;
 
-    /// Asks the next screen manager to open `name` (a UIType name: "ResultUI", "SettingUI", ...)
-    /// over the menu once the loading bar is done, instead of the tutorial (--screen). Empty: none.
+    /// The --screen name of the level-reward bar (it has no UIType of its own).
+    static constexpr const char* LevelRewardScreen = "LevelReward";
+    /// Asks the next screen manager to open `name` (a UIType name: "ResultUI", "SettingUI", ...,
+    /// or LevelRewardScreen) over the menu once the loading bar is done, instead of the tutorial
+    /// (--screen). Empty: none.
     /// Returns false for a name that is no screen (nothing is asked then).
     static bool RequestScreen(const std::string& name);
     /// The screen asked for with RequestScreen, or empty.

@@ -17,8 +17,10 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/shared/GameDefine.h"
+#include "game/ui/IRewardScreens.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIBanner.h"
+#include "game/ui/UIFXManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISetting.h"
 
@@ -56,6 +58,7 @@ void UIMenu::DescribeFields(qv::FieldTableBuilder<UIMenu>& b) {
         .Field("seasonLabel", &UIMenu::seasonLabel)
         .Field("stageLabel", &UIMenu::stageLabel)
         .Field("coinPulse", &UIMenu::coinPulse)
+        .Field("DiamondTra", &UIMenu::DiamondTra)
         .Field("nameField", &UIMenu::nameField)
         .Field("startButton", &UIMenu::startButton)
         .Field("settingButton", &UIMenu::settingButton)
@@ -180,8 +183,10 @@ void UIMenu::ShowUI() {
     Tools::SetText(seasonLabel, "SEASON " + std::to_string(season));
     Tools::SetText(stageLabel, "Stage " + std::to_string(PlayerPrefsManager::GetCurStage() + 1) + " of " +
                                    std::to_string(GameManager::GetSubLevelCount(season)));
-    // The daily bonus comes with the reward screens; until then the buttons come in at once.
-    ShowLevelProgerss();
+    // The daily bonus lets the menu go on when it closes.
+    GameManager* gm = GameManager::Instance();
+    if (!(gm && gm->CheckBonusShow() && IRewardScreens::Get().ShowBonus()))
+        ShowLevelProgerss();
     StartTipShown = PlayerPrefsManager::GetTutorialStartTapFlag() == 0;
     CheckStoreTips();
     StoreTipShown = TipValue > 0;
@@ -196,6 +201,8 @@ void UIMenu::CloseUI() {
     // The banner advert belongs to the menu: its strip goes with it.
     if (UIManager* ui = UIManager::Instance(); ui && ui->uibanner)
         ui->uibanner->GetGameObject().SetActive(false);
+    if (UIFXManager* fx = UIFXManager::Instance())
+        fx->HideLevelUnlockEffect();
 }
 
 void UIMenu::ShowLevelProgerss() {

@@ -46,6 +46,8 @@ class UIMenu : public qv::Component {
     /// The widgets (designer-set): the coin counter's label and pulsing group, the name field,
     /// the season board's two labels, the three buttons, the store badge and the start hint.
     qv::Ref<qv::UILabel> coinLabel, seasonLabel, stageLabel;
+    /// The coin icon: the flying coins of the menu's rewards land there (UIFXManager::PlayCoinCollect).
+    qv::Ref<qv::GameObject> DiamondTra;
     qv::Ref<qv::GameObject> coinPulse, nameField, startButton, settingButton, storeButton, StoreTipFlag,
         StartTipFlag;
 

@@ -14,6 +14,7 @@
 #include "game/presentation/CameraController.h"
 #include "game/racer/PlayerController.h"
 #include "game/ui/Tools.h"
+#include "game/ui/UIFXManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIRankItem.h"
 #include "game/ui/UIRate.h"
@@ -88,6 +89,10 @@ void UIResult::ShowUI(GameDefine::GameMode gameMode, int rank) {
         camera->StopWinCam();
     if (gameMode == GameDefine::GameMode::battleRoyale)
         UpdateRankList();
+    if (gameMode == GameDefine::GameMode::fixedLap ||
+        (gameMode == GameDefine::GameMode::battleRoyale && rank == 1))
+        if (UIFXManager* fx = UIFXManager::Instance())
+            fx->ShowColouredribbn();
     TitleFlag = rank == 1 ? "UI_jiesuan_victory" : "UI_jiesuan_defeat";
     for (const qv::Ref<qv::GameObject>* button :
          {&tryAgainWithoutVideoButton, &tryAgainVideoButtons, &seasonCompletedButton, &nextMatchButton,
@@ -129,6 +134,8 @@ qv::Routine UIResult::OpenRatingLater() {
 
 void UIResult::CloseUI() {
     GetGameObject().SetActive(false);
+    if (UIFXManager* fx = UIFXManager::Instance())
+        fx->HideColouredribbon();
 }
 
 void UIResult::UpdateRankList() {

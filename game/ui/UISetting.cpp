@@ -7,6 +7,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopup.h"
 
 namespace quorvex {
 
@@ -34,7 +35,7 @@ void UISetting::LateUpdate() {
 
 void UISetting::ShowUI() {
     UIManager::CurrentUIType = UIType::SettingUI;
-    GetGameObject().SetActive(true);
+    UIPopup::Of(&GetGameObject())->Open();
     SoundState = PlayerPrefsManager::GetSoundState() == 1;
     MusicState = PlayerPrefsManager::GetMusicState() == 1;
     Redraw();
@@ -77,7 +78,7 @@ void UISetting::OnClickCloseBtn() {
 }
 
 void UISetting::CloseUI() {
-    GetGameObject().SetActive(false);
+    UIPopup::Of(&GetGameObject())->Close();
 }
 
 }  // namespace quorvex

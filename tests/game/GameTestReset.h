@@ -19,14 +19,15 @@
 namespace quorvex::test {
 
 /// Quiet log, the shipped assets, default layers, a closed store (the test opens its own), empty
-/// tables and caches, `bridge` behind Platform, no autoplay, no input, every component type
-/// registered and no lap listener left from an earlier test.
+/// tables and caches, the calendar back on the clock, `bridge` behind Platform, no autoplay, no input, every
+/// component type registered and no lap listener left from an earlier test.
 inline void ResetGameForTest(const std::shared_ptr<NativeBridge>& bridge) {
     qv::Log::SetQuiet(true);
     qv::Resources::SetRoot(QV_ASSET_ROOT);
     qv::Layers::ResetToDefaults();
     qv::KeyValueStore::Main().Close();
     PlayerPrefsManager::ResetCachesForTests();
+    PlayerPrefsManager::FixToday("");
     DataManager::Reset();
     Platform::ResetStatics();
     Platform::SetCurrentBridge(bridge);

@@ -8,7 +8,7 @@ TEST(LaunchOptions, ParsesModesAndValues) {
     std::string err;
     auto o = LaunchOptions::Parse(
         {"--headless", "--frames", "120", "--seed", "7", "--profile", "/tmp/p", "--bridge",
-         "videoReady=false", "--bridge", "videoResult=skipped", "--quality", "High"},
+         "videoReady=false", "--bridge", "videoResult=skipped", "--quality", "High", "--date", "2020-01-01"},
         err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -16,6 +16,7 @@ TEST(LaunchOptions, ParsesModesAndValues) {
     EXPECT_EQ(o->frames, 120);
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->profileDir, "/tmp/p");
+    EXPECT_EQ(o->dayNumber, "737424");
     EXPECT_EQ(o->bridgeArgs,
               (std::vector<std::string>{"--bridge", "videoReady=false", "--bridge", "videoResult=skipped"}));
 }
@@ -30,7 +31,8 @@ TEST(LaunchOptions, RefusesBadArguments) {
           Case{{"--frames", "-3"}, "bad value"}, Case{{"--frames", "12x"}, "bad value"},
           Case{{"--bridge", "novalue"}, "bad value"}, Case{{"--file", "x.csv"}, "--dump-table"},
           Case{{"--skill", "101"}, "bad value"}, Case{{"--screenshot", "a.png"}, "--frames"},
-          Case{{"--quality", "ultra"}, "bad value"}}) {
+          Case{{"--quality", "ultra"}, "bad value"}, Case{{"--date", "2021-02-29"}, "bad value"},
+          Case{{"--date", "2021-2-3"}, "bad value"}, Case{{"--date", "2021-02-03x"}, "bad value"}}) {
         std::string err;
         EXPECT_FALSE(LaunchOptions::Parse(c.args, err)) << c.args[0];
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;

@@ -228,6 +228,28 @@ TEST_F(BetweenRaceTest, DailyBonusOnlyAfterARaceFromTheSecondRunOnAndAtMostSixTi
     EXPECT_EQ(PlayerPrefsManager::GetBonusFirstCheck(), 2) << "the counter stops at 2";
 }
 
+TEST_F(BetweenRaceTest, AClockSetBackNeitherGrantsAClaimedDayAgainNorBreaksTheSeries) {
+    auto day = [](const char* date) { PlayerPrefsManager::FixToday(PlayerPrefsManager::DayNumberOf(date)); };
+    LoadGame();
+    Relaunch();
+    StartRace();
+    day("2026-05-10");
+    ASSERT_TRUE(gm->CheckBonusShow());
+    gm->GetTodayBonus();
+    day("2026-05-08");
+    EXPECT_FALSE(gm->CheckBonusShow()) << "two days back";
+    Relaunch();
+    StartRace();
+    EXPECT_FALSE(gm->CheckBonusShow()) << "the claimed day, later than today, survives a restart";
+    day("2026-05-10");
+    EXPECT_FALSE(gm->CheckBonusShow()) << "the claimed day itself";
+    day("2026-05-11");
+    EXPECT_TRUE(gm->CheckBonusShow()) << "the next day";
+    gm->GetTodayBonus();
+    EXPECT_EQ(PlayerPrefsManager::GetBounsTimes(), 2) << "the series goes on from the second step";
+    PlayerPrefsManager::FixToday("");
+}
+
 TEST_F(BetweenRaceTest, BonusReplayVideoIsOfferedOnlyOnTheFirstPlayOfASeasonsBonus) {
     SeasonManager::SetCurrentSeason(3);
     SeasonManager::SetCurrentStage(3);

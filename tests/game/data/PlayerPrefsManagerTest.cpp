@@ -353,7 +353,8 @@ TEST_F(PrefsTest, StoredTextsOfTheWrongFormReadAsTheirDefault) {
         {"BounsDayString", "-5", P::GetBounsDay, "0"},
         {"BounsDayString", "99999999", P::GetBounsDay, "0"},
         {"VideoCoinDay", "0737424", P::GetVideoCoinDay, "0"},
-        {"VideoCoinDay", std::to_string(std::stoi(today) + 30), P::GetVideoCoinDay, "0"},
+        {"VideoCoinDay", std::to_string(std::stoi(today) + 30), P::GetVideoCoinDay, ""},  // clock set back
+        {"VideoCoinDay", "3652060", P::GetVideoCoinDay, "0"},                             // after 9999
         {"VideoCoinDay", today, P::GetVideoCoinDay, ""},
         {"VideoCoinDay", "737424", P::GetVideoCoinDay, ""},
         {"CurUsedPlayerSkin", "no such character", P::GetCurPlayerSkin, "1"},
@@ -580,6 +581,29 @@ TEST(PrefsDayNumber, CountsWholeDaysFromTheFirstOfJanuaryOfYearOne) {
         EXPECT_EQ(P::DayNumber(c.year, c.month, c.day), c.expected)
             << c.year << "-" << c.month << "-" << c.day;
     }
+}
+
+TEST(PrefsDayNumber, AFixedDayReplacesTheClockAndOnlyALaterDayIsNew) {
+    EXPECT_EQ(P::DayNumberOf("2020-01-01"), "737424");
+    for (const char* bad : {"2021-02-29", "2020-1-01", "2020/01/01", "20200101", "2020-01-01 ", ""})
+        EXPECT_EQ(P::DayNumberOf(bad), "0") << bad;
+
+    P::FixToday("737424");
+    EXPECT_EQ(P::TodayDayNumber(), "737424");
+    const std::pair<const char*, bool> stored[] = {
+        {"0", true},       {"737423", true},  {"99999", true},
+        {"737424", false}, {"737425", false}, {"1000000", false},
+    };
+    for (const auto& [day, isNew] : stored)
+        EXPECT_EQ(P::IsNewDay(day), isNew) << day;
+    {
+        qv::LogCapture log;
+        P::FixToday("soon");
+        EXPECT_EQ(P::TodayDayNumber(), "737424") << "a bad day changes nothing";
+        EXPECT_TRUE(log.Contains(qv::LogLevel::Warning, "no day number"));
+    }
+    P::FixToday("");
+    EXPECT_NE(P::TodayDayNumber(), "737424") << "back to the clock";
 }
 
 TEST(PrefsDayNumber, TodayFollowsTheLocalDate) {
