@@ -1089,12 +1089,51 @@ bool KeyValueStore::WritePending(std::string& why) {
         }
         for (const std::string& key : unsaved)
             Notify(WritePhase::Refused, key, values[key]);
+        // quick_check reads every page but not the order of the rows in them: a file can pass it
+        // and still refuse every write as damaged. Retrying it would fail for ever.
+        if (IsDamage(rc) && !replacingDamaged)
+            return ReplaceDamagedFile(why);
         return false;
     }
     for (const std::string& key : unsaved)
         Notify(WritePhase::Committed, key, values[key]);
     unsaved.clear();
     return true;
+}
+
+bool KeyValueStore::ReplaceDamagedFile(std::string& why) {
+    const std::string damageWhy = why;
+    replacingDamaged = true;
+    CloseConnection(true);
+    std::string moveError;
+    fs::path moved = MoveAside(file, moveError);
+    bool written = false;
+    if (moved.empty()) {
+        notSavedWhy = why = "the damaged profile could not be moved aside (" + moveError + ")";
+    } else {
+        ValueMap onDisk;  // empty: the file is new
+        OpenResult result = OpenWritable(why, onDisk);
+        if (result != OpenResult::Ok) {
+            notSavedWhy = why;
+            canReconnect = result == OpenResult::Unavailable;
+        } else {
+            // Memory holds every value the file held (all were read at the open) and every change
+            // since, so all of it goes into the fresh file.
+            for (const auto& [key, value] : values)
+                if (value.usable)
+                    unsaved.insert(key);
+            written = WritePending(why);
+        }
+    }
+    replacingDamaged = false;
+    Log::Warning("progress store: the profile " + Quoted(file) + " turned out damaged when written (" +
+                 damageWhy + ")" +
+                 (moved.empty() ? "; it is left as it is and progress of this run is kept in memory only"
+                                : "; it was moved aside to " + Quoted(moved) +
+                                      (written ? " and a fresh profile holds every value of this run (" +
+                                                     std::to_string(values.size()) + " entries)"
+                                               : " and a fresh profile cannot be written (" + why + ")")));
+    return written;
 }
 
 bool KeyValueStore::Reconnect() {

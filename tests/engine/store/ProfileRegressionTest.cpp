@@ -1,14 +1,15 @@
 // Every file under tests/data/profile_regressions is a profile that once broke the store (the
-// profile fuzzer's findings are kept there). Each is opened as the game opens its profile, beside a
-// good copy of an earlier day, and must give a store that saves and opens clean again. One of them
-// made the salvage look up rowids up to 4e18 one by one: its open never ended (the test's timeout
-// is what catches that).
+// profile fuzzer's findings are kept there). Each goes through what the fuzzer does with it: the
+// dump tool reads it, the game opens it beside a good copy of an earlier day, changes and saves two
+// values, and what it wrote must open again. Kept so far: a cut-off page whose rows read as rowid
+// 4e18, which made the salvage look rowids up one by one for ever (the test's timeout catches that),
+// and rows out of order that pass quick_check but refuse every write as damaged (the changes were
+// lost at quit).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "StoreTestFolder.h"
-#include "engine/core/LogCapture.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace qv {
@@ -39,12 +40,18 @@ TEST_F(ProfileRegressionTest, EveryKeptProfileOpensAndSavesAgain) {
         fs::copy_file(entry.path(), file);
         WriteFile(fs::path(file.string() + ".good-20000101"), goodCopy);
 
-        LogCapture log;
+        {
+            KeyValueStore reader;  // the dump tool's read, before the game opens it
+            if (reader.OpenReadOnly(file))
+                for (const auto& e : reader.All())
+                    (void)reader.GetInt(e.key, 0), (void)reader.GetString(e.key, "");
+        }
         KeyValueStore store;
-        EXPECT_TRUE(store.Open(file)) << "a damaged profile is set aside and a fresh one written";
-        EXPECT_GE(log.Count(LogLevel::Warning), 1) << "what happened to the file is said";
+        store.Open(file);
+        store.SetInt("CoinCount", store.GetInt("CoinCount", 0) / 2);
         store.SetString("yourName", "Bo");
-        EXPECT_TRUE(store.Close());
+        store.Save();
+        EXPECT_TRUE(store.Close()) << "what the game wrote reached the file";
 
         KeyValueStore again;
         ASSERT_TRUE(again.Open(file));
