@@ -52,7 +52,11 @@ void GameObject::SetLayer(int value) {
         Log::Warning("GameObject '" + Path() + "': layer " + std::to_string(value) + " is outside 0..31");
         return;
     }
-    layer = value;
+    if (value != layer) {
+        layer = value;
+        // What keeps a copy of the object's layer (the physics' static colliders) reads it again.
+        world.Journal().Note(transform);
+    }
 }
 
 GameObject* GameObject::Parent() const {

@@ -7,8 +7,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace qv {
+
+void Transform::Touch() {
+    localStamp = ++stampCounter;
+    owner.world.Journal().Note(*this);
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= int(children.size()))

@@ -119,8 +119,9 @@ class Transform {
     friend class GameObject;
     friend class World;
     void DetachFromParent();
-    /// Gives this transform a new LocalStamp.
-    void Touch() { localStamp = ++stampCounter; }
+    friend class TransformJournal;
+    /// Gives this transform a new LocalStamp and lists it in its world's journal.
+    void Touch();
 
     static inline std::uint64_t stampCounter = 0;
     GameObject& owner;
@@ -134,6 +135,7 @@ class Transform {
     mutable std::uint64_t worldCacheStamp = 0;  // 0: never computed (stamps start at 1)
     mutable glm::quat rotationCache{1.0f, 0.0f, 0.0f, 0.0f};
     mutable std::uint64_t rotationCacheStamp = 0;
+    std::uint64_t journalIndex = 0;  // TransformJournal: absolute index + 1 of the last listing
 };
 
 }  // namespace qv

@@ -349,6 +349,7 @@ void World::FlushDestroyed() {
             // Children of a dead object are dead too, so their transforms may drop their links.
             o->transform.children.clear();
         }
+        journal.Forget(deadObjs);
         objects.erase(std::remove_if(
                           objects.begin(), objects.end(),
                           [&](const std::unique_ptr<GameObject>& p) { return deadObjs.count(p.get()) != 0; }),

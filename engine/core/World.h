@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/TransformJournal.h"
 
 namespace qv {
 
@@ -50,6 +51,8 @@ class World {
     Hooks& GetHooks() { return hooks; }
     /// The routine scheduler of this world.
     RoutineScheduler& Routines() { return routines; }
+    /// The transforms set since each attached system last looked (see TransformJournal).
+    TransformJournal& Journal() { return journal; }
 
     /// Root objects in creation order.
     std::vector<GameObject*> Roots() const;
@@ -128,6 +131,7 @@ class World {
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     RoutineScheduler routines;
+    TransformJournal journal;
     Hooks hooks;
     std::int64_t fixedAccumulator = 0;  // picoseconds of scaled time not yet stepped
     double droppedTime = 0;

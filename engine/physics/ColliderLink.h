@@ -34,6 +34,7 @@ struct ColliderLink {
     glm::vec3 relPosition{0.0f};  ///< the collider's object relative to its body's object
     glm::quat relRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool warnedNonFinite = false;
+    std::uint64_t order = 0;  ///< registration order: the scene's collider list is sorted by it
 };
 
 }  // namespace qv

@@ -137,6 +137,7 @@ PhysicsScene::PhysicsScene(PhysicsWorld& owner, World& world, const glm::vec3& g
     BulletFilter::InstallGlobalCallbacks();
     CreateBulletWorld();
     layerGeneration = Layers::Generation();
+    world.Journal().Attach(journalReader);
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -236,6 +237,7 @@ void PhysicsScene::AddCollider(Collider& c) {
         return;
     c.link = std::make_unique<ColliderLink>();
     c.link->scene = this;
+    c.link->order = ++nextColliderOrder;
     colliders.push_back(&c);
     PlaceCollider(c);
 }
@@ -933,6 +935,21 @@ bool PhysicsScene::SyncStatic(Collider& c) {
     return true;
 }
 
+void PhysicsScene::CollectStatics(Transform& changed) {
+    thread_local std::vector<const Transform*> stack;
+    stack.clear();
+    stack.push_back(&changed);
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& comp : t->GetGameObject().Components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->link && c->link->scene == this)
+                staticScratch.push_back(c);
+        for (const Transform* child : t->Children())
+            stack.push_back(child);
+    }
+}
+
 void PhysicsScene::RefreshFilters() {
     layerGeneration = Layers::Generation();
     for (RigidBody* b : bodies) {
@@ -957,11 +974,19 @@ void PhysicsScene::Sync(bool statics) {
     for (std::size_t i = 0; i < bodies.size(); ++i)
         changed = SyncBody(*bodies[i]) || changed;
     if (statics) {
-        for (std::size_t i = 0; i < colliders.size(); ++i) {
-            Collider* c = colliders[i];
-            if (!c->link->body && !c->link->limbo)
-                changed = SyncStatic(*c) || changed;
+        staticScratch.clear();
+        if (world.Journal().Read(journalReader, [this](Transform& t) { CollectStatics(t); })) {
+            // In registration order, as a full pass would meet them: Bullet's pair order follows
+            // the order in which bounds are updated.
+            std::sort(staticScratch.begin(), staticScratch.end(),
+                      [](const Collider* x, const Collider* y) { return x->link->order < y->link->order; });
+            staticScratch.erase(std::unique(staticScratch.begin(), staticScratch.end()), staticScratch.end());
+        } else {
+            staticScratch = colliders;
         }
+        for (Collider* c : staticScratch)
+            if (c->link && c->link->scene == this && !c->link->body && !c->link->limbo)
+                changed = SyncStatic(*c) || changed;
         staticsFrame = Time::FrameCount();
         staticsStep = owner.StepCount();
     }

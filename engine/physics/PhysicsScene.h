@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/TransformJournal.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -114,6 +115,7 @@ class PhysicsScene {
     void CollectContacts();
     bool SyncBody(RigidBody& b);
     bool SyncStatic(Collider& c);
+    void CollectStatics(Transform& changed);
     void PullBody(RigidBody& b);
     void RefreshFilters();
     void ComputeFilter(RigidBody& b, int& group, int& mask) const;
@@ -127,7 +129,12 @@ class PhysicsScene {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<BulletFilter> filter;
     std::unique_ptr<SteppedDynamicsWorld> dynamics;
-    std::vector<Collider*> colliders;  // registered, creation order
+    std::vector<Collider*> colliders;  // registered, in ColliderLink::order
+    std::uint64_t nextColliderOrder = 0;
+    // Which transforms were set since the last sync of the statics: a level's thousands of static
+    // colliders are not visited at every step, only those under a transform that changed.
+    TransformJournal::Reader journalReader;
+    std::vector<Collider*> staticScratch;
     std::vector<RigidBody*> bodies;
     std::vector<CharacterJoint*> joints;
     ContactTracker tracker;

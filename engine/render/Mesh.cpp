@@ -51,7 +51,7 @@ void Mesh::SetGeometry(std::vector<MeshVertex> v, std::vector<std::uint32_t> i) 
     for (const MeshVertex& vert : vertices) {
         bounds.Encapsulate(vert.position);
     }
-    ++revision;
+    Changed();
 }
 
 void Mesh::SwapVertices(std::vector<MeshVertex>& v) {
@@ -64,7 +64,7 @@ void Mesh::SwapVertices(std::vector<MeshVertex>& v) {
     for (const MeshVertex& vert : vertices) {
         bounds.Encapsulate(vert.position);
     }
-    ++revision;
+    Changed();
 }
 
 void Mesh::SetColor(const glm::vec4& color) {
@@ -76,7 +76,14 @@ void Mesh::SetColor(const glm::vec4& color) {
     for (MeshVertex& v : vertices) {
         v.color = c;
     }
+    Changed();
+}
+
+void Mesh::Changed() {
     ++revision;
+    if (settledUsers > 0) {
+        ++settledChanges;
+    }
 }
 
 GpuId Mesh::Upload(RenderDevice& device) {

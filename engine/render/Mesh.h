@@ -87,6 +87,13 @@ class Mesh {
     std::uint64_t gpuGeneration = 0;
     std::uint64_t revision = 1;
     std::uint64_t uploadedRevision = 0;
+
+    friend class RendererSet;
+    void Changed();
+    // Settled renderers drawing this mesh (RendererSet): they keep its bounds, so a change to it
+    // must reach them although nobody looks at them each frame.
+    mutable int settledUsers = 0;
+    static inline std::uint64_t settledChanges = 0;
 };
 
 }  // namespace qv

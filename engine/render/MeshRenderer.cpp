@@ -40,7 +40,19 @@ std::shared_ptr<Material> MeshRenderer::SharedFor(const std::string& shaderName,
     return m;
 }
 
+void MeshRenderer::Unsettle() {
+    if (registeredIn) {
+        RenderScene::Of(*registeredIn).renderers.Unsettle(*this);
+    }
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> value) {
+    Unsettle();
+    meshData = std::move(value);
+}
+
 void MeshRenderer::ApplyFields() {
+    Unsettle();
     if (!mesh.empty()) {
         meshData = MeshLibrary::Find(mesh);
     }
@@ -58,6 +70,7 @@ void MeshRenderer::Awake() {
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> value) {
+    Unsettle();
     material = std::move(value);
     privateMaterial = false;
 }
@@ -67,6 +80,7 @@ Material& MeshRenderer::GetMaterial() {
         material = SharedFor(shader, color, texture);
     }
     if (!privateMaterial) {
+        Unsettle();
         material = material->Clone();
         privateMaterial = true;
     }
@@ -75,12 +89,12 @@ Material& MeshRenderer::GetMaterial() {
 
 void MeshRenderer::OnEnable() {
     registeredIn = &GetGameObject().GetWorld();
-    RenderScene::Add(RenderScene::Of(*registeredIn).renderers, this);
+    RenderScene::Of(*registeredIn).renderers.Add(*this);
 }
 
 void MeshRenderer::OnDisable() {
     if (registeredIn) {
-        RenderScene::Remove(RenderScene::Of(*registeredIn).renderers, this);
+        RenderScene::Of(*registeredIn).renderers.Remove(*this);
         registeredIn = nullptr;
     }
 }

@@ -33,7 +33,7 @@ class MeshRenderer : public Component {
 
     /// The mesh drawn (null = nothing drawn).
     const std::shared_ptr<Mesh>& GetMesh() const { return meshData; }
-    void SetMesh(std::shared_ptr<Mesh> value) { meshData = std::move(value); }
+    void SetMesh(std::shared_ptr<Mesh> value);
     /// The material as shared with other renderers (or this renderer's private copy once made).
     const std::shared_ptr<Material>& SharedMaterial() const { return material; }
     /// Replaces the material (drops a private copy).
@@ -57,6 +57,9 @@ class MeshRenderer : public Component {
 
   private:
     friend class Renderer;
+    friend class RendererSet;
+    // A settled renderer (RendererSet) keeps its draw data: what changes it must bring it back.
+    void Unsettle();
     // The world matrix and bounds this renderer was last drawn with, good while nothing up its
     // transform chain was set (Transform::WorldStamp), the mesh and its bounds are the same and no
     // posed ancestor came or went. Most of a level never moves: recomputing every renderer's pose
@@ -71,6 +74,13 @@ class MeshRenderer : public Component {
         Bounds bounds;
     };
     PoseCache poseCache;
+    // RendererSet's bookkeeping.
+    std::uint64_t sceneOrder = 0;  // when it was enabled: the draw order among equals
+    int movingSlot = -1;           // index in the moving part, -1 when settled or absent
+    int cell = -1, cellSlot = -1;  // where it is settled, -1 when not
+    int stillFrames = 0;           // frames in a row drawn from the pose cache
+    std::uint64_t gatherMark = 0;  // the last Renderer::Gather that took it
+    const Mesh* pinnedMesh = nullptr;
 
     std::shared_ptr<Mesh> meshData;
     std::shared_ptr<Material> material;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/IRenderPose.h"
 
 namespace qv {
@@ -40,6 +41,8 @@ void RenderPoses::Register(GameObject& object, Component& provider) {
     }
     Map()[&object] = Entry{Ref<Component>(&provider), pose};
     ++generation;
+    // Whatever was settled below the object is drawn at the provider's pose from now on.
+    object.GetWorld().Journal().Note(object.GetTransform());
 }
 
 void RenderPoses::Unregister(const GameObject& object) {

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/RendererSet.h"
+
 namespace qv {
 
 class World;
@@ -20,7 +22,8 @@ class RenderScene {
     static RenderScene& Of(const World& world);
 
     std::vector<Camera*> cameras;
-    std::vector<MeshRenderer*> renderers;
+    /// The mesh renderers, moving and settled.
+    RendererSet renderers;
     std::vector<Light*> lights;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<RenderEnvironment*> environments;

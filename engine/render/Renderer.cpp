@@ -33,6 +33,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace qv {
@@ -150,47 +151,131 @@ void Renderer::SetOffscreen(bool value) {
     }
 }
 
+namespace {
+// Frames in a row a renderer must be drawn from its pose cache before it settles: an object that
+// pauses between moves would otherwise go in and out of the grid.
+constexpr int kSettleFrames = 30;
+// Unique across renderers, so that two of them drawing one world never mistake each other's marks.
+std::uint64_t gatherStamps = 0;
+}  // namespace
+
+bool Renderer::AddItem(MeshRenderer& r, float alpha, bool& fromCache) {
+    fromCache = false;
+    const std::shared_ptr<Mesh>& mesh = r.GetMesh();
+    if (!mesh || mesh->TriangleCount() == 0) {
+        return false;
+    }
+    DrawItem item;
+    item.renderer = &r;
+    item.gpuMesh = mesh->Upload(*device);
+    if (item.gpuMesh == 0) {
+        return false;
+    }
+    item.meshRevision = mesh->Revision();
+    item.indexCount = mesh->IndexCount();
+    MeshRenderer::PoseCache& pose = r.poseCache;
+    const std::uint64_t stamp = r.GetTransform().WorldStamp();
+    const Bounds& local = mesh->LocalBounds();
+    if (pose.valid && pose.stamp == stamp && pose.poseGeneration == RenderPoses::Generation() &&
+        pose.mesh == mesh.get() && pose.localBounds.min == local.min && pose.localBounds.max == local.max) {
+        item.world = pose.world;
+        item.bounds = pose.bounds;
+        fromCache = true;
+    } else {
+        bool posed = false;
+        item.world = RenderPoses::WorldMatrix(r.GetTransform(), alpha, posed);
+        item.bounds = local.Transformed(item.world);
+        // A posed renderer moves with its body between transform writes: never kept.
+        pose = {!posed, stamp, RenderPoses::Generation(), mesh.get(), local, item.world, item.bounds};
+    }
+    item.material = r.SharedMaterial() ? r.SharedMaterial().get() : defaultMaterial.get();
+    item.queue = item.material->RenderQueue();
+    item.layer = r.GetGameObject().Layer();
+    item.castShadows = r.castShadows;
+    item.receiveShadows = r.receiveShadows;
+    item.hasMainTex = item.material->HasMainTexture();
+    item.order = r.sceneOrder;
+    r.gatherMark = gatherStamp;
+    items.push_back(item);
+    return true;
+}
+
 void Renderer::Gather(World& world, float alpha) {
     items.clear();
     RenderScene& scene = RenderScene::Of(world);
     light = scene.lights.empty() ? nullptr : scene.lights.front();
     environment = scene.environments.empty() ? nullptr : scene.environments.front();
-    for (MeshRenderer* r : scene.renderers) {
-        const std::shared_ptr<Mesh>& mesh = r->GetMesh();
-        if (!mesh || mesh->TriangleCount() == 0) {
+    RendererSet& set = scene.renderers;
+    set.CatchUp(world);
+    gatherStamp = ++gatherStamps;
+    settleScratch.clear();
+    for (MeshRenderer* r : set.Moving()) {
+        bool fromCache = false;
+        if (!AddItem(*r, alpha, fromCache) || !fromCache) {
+            r->stillFrames = 0;
             continue;
         }
-        DrawItem item;
-        item.renderer = r;
-        item.gpuMesh = mesh->Upload(*device);
-        if (item.gpuMesh == 0) {
-            continue;
+        // Skinned meshes change shape under a still transform: they stay moving.
+        if (++r->stillFrames >= kSettleFrames && !dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            const DrawItem& item = items.back();
+            settleScratch.emplace_back(r, item.castShadows && item.queue < 3000);
         }
-        item.meshRevision = mesh->Revision();
-        item.indexCount = mesh->IndexCount();
-        MeshRenderer::PoseCache& pose = r->poseCache;
-        const std::uint64_t stamp = r->GetTransform().WorldStamp();
-        const Bounds& local = mesh->LocalBounds();
-        if (pose.valid && pose.stamp == stamp && pose.poseGeneration == RenderPoses::Generation() &&
-            pose.mesh == mesh.get() && pose.localBounds.min == local.min &&
-            pose.localBounds.max == local.max) {
-            item.world = pose.world;
-            item.bounds = pose.bounds;
-        } else {
-            bool posed = false;
-            item.world = RenderPoses::WorldMatrix(r->GetTransform(), alpha, posed);
-            item.bounds = local.Transformed(item.world);
-            // A posed renderer moves with its body between transform writes: never kept.
-            pose = {!posed, stamp, RenderPoses::Generation(), mesh.get(), local, item.world, item.bounds};
-        }
-        item.material = r->SharedMaterial() ? r->SharedMaterial().get() : defaultMaterial.get();
-        item.queue = item.material->RenderQueue();
-        item.layer = r->GetGameObject().Layer();
-        item.castShadows = r->castShadows;
-        item.receiveShadows = r->receiveShadows;
-        item.hasMainTex = item.material->HasMainTexture();
-        items.push_back(item);
     }
+    for (auto [r, caster] : settleScratch) {
+        set.Settle(*r, caster);
+    }
+}
+
+bool Renderer::WantsShadows(const Camera& camera) const {
+    return light && light->shadows != LightShadows::None && light->intensity > 0.0f && camera.renderShadows &&
+           RenderSettings::ShadowMapSize() > 0;
+}
+
+void Renderer::GatherSettled(World& world, const std::vector<Camera*>& cameras, float alpha) {
+    RendererSet& set = RenderScene::Of(world).renderers;
+    unsettleScratch.clear();
+    auto take = [&](MeshRenderer& r) {
+        if (r.gatherMark == gatherStamp) {
+            return;
+        }
+        bool fromCache = false;
+        if (!AddItem(r, alpha, fromCache) || !fromCache) {
+            unsettleScratch.push_back(&r);
+        }
+    };
+    if (set.SettledCount() > 0) {
+        for (Camera* camera : cameras) {
+            CameraFrame frame;
+            SetupFrame(*camera, frame);
+            set.Query(Frustum(frame.viewProj), take);
+            if (WantsShadows(*camera)) {
+                Bounds casters = set.CasterBounds();
+                for (const DrawItem& item : items) {
+                    if (item.castShadows && item.queue < 3000) {
+                        casters.Encapsulate(item.bounds);
+                    }
+                }
+                const ShadowProjection shadow =
+                    casters.IsEmpty() ? ShadowProjection{}
+                                      : FitShadow(frame, *light, casters, RenderSettings::ShadowMapSize());
+                if (shadow.valid) {
+                    set.Query(Frustum(shadow.viewProjection), take);
+                }
+            }
+        }
+    }
+    for (MeshRenderer* r : unsettleScratch) {
+        set.Unsettle(*r);
+    }
+    // The order the renderers were enabled in, as when every one was gathered each frame: batches
+    // and ties in the depth sorts come out the same.
+    std::sort(items.begin(), items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+    int settledTaken = 0;
+    for (const DrawItem& item : items) {
+        settledTaken += item.renderer->cell >= 0 ? 1 : 0;
+    }
+    settledUnseen = static_cast<int>(set.SettledCount()) - settledTaken;
 }
 
 void Renderer::Render(World& world, float alpha) {
@@ -204,6 +289,7 @@ void Renderer::Render(World& world, float alpha) {
     std::vector<Camera*> cameras = RenderScene::Of(world).cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    GatherSettled(world, cameras, alpha);
     for (Camera* camera : cameras) {
         RenderCamera(*camera);
     }
@@ -279,21 +365,8 @@ void Renderer::EnsureShadowTarget(int size) {
     shadowTexture = shadowTarget ? device->TargetTexture(shadowTarget, -1) : 0;
 }
 
-bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
-    const int size = RenderSettings::ShadowMapSize();
-    EnsureShadowTarget(size);
-    if (!shadowTarget) {
-        return false;
-    }
-    Bounds casters;
-    for (const DrawItem& item : items) {
-        if (item.castShadows && item.queue < 3000) {
-            casters.Encapsulate(item.bounds);
-        }
-    }
-    if (casters.IsEmpty()) {
-        return false;
-    }
+ShadowProjection Renderer::FitShadow(const CameraFrame& frame, Light& l, const Bounds& casters,
+                                     int size) const {
     const Camera& cam = *frame.camera;
     ShadowProjection::View v;
     v.position = frame.position;
@@ -306,7 +379,25 @@ bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
     v.aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
     v.orthographic = cam.orthographic;
     v.orthographicSize = cam.orthographicSize;
-    frame.shadow = ShadowProjection::Fit(v, l.shadowDistance, l.GetTransform().Forward(), casters, size);
+    return ShadowProjection::Fit(v, l.shadowDistance, l.GetTransform().Forward(), casters, size);
+}
+
+bool Renderer::RenderShadowMap(CameraFrame& frame, Light& l) {
+    const int size = RenderSettings::ShadowMapSize();
+    EnsureShadowTarget(size);
+    if (!shadowTarget) {
+        return false;
+    }
+    Bounds casters = RenderScene::Of(*currentWorld).renderers.CasterBounds();
+    for (const DrawItem& item : items) {
+        if (item.castShadows && item.queue < 3000) {
+            casters.Encapsulate(item.bounds);
+        }
+    }
+    if (casters.IsEmpty()) {
+        return false;
+    }
+    frame.shadow = FitShadow(frame, l, casters, size);
     if (!frame.shadow.valid) {
         return false;
     }
@@ -638,14 +729,12 @@ void Renderer::DrawScene(CameraFrame& frame, std::uint32_t target, bool depthNor
     DrawParticles(frame);
 }
 
-void Renderer::RenderCamera(Camera& camera) {
-    RenderTexture* output = camera.targetTexture ? camera.targetTexture.get()
-                                                 : (offscreen ? offscreenTarget.get() : screen.get());
-    CameraFrame frame;
+void Renderer::SetupFrame(Camera& camera, CameraFrame& frame) {
+    const RenderTexture* output = camera.targetTexture ? camera.targetTexture.get()
+                                                       : (offscreen ? offscreenTarget.get() : screen.get());
     frame.camera = &camera;
     frame.width = output->Width();
     frame.height = output->Height();
-    frame.stamp = ++constantsStamp;
     const float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
     camera.lastAspect = aspect;
     const Transform& t = camera.GetTransform();
@@ -657,6 +746,14 @@ void Renderer::RenderCamera(Camera& camera) {
     frame.proj = camera.ProjectionMatrix(aspect);
     frame.viewProj = frame.proj * frame.view;
     frame.invViewProj = glm::inverse(frame.viewProj);
+}
+
+void Renderer::RenderCamera(Camera& camera) {
+    RenderTexture* output = camera.targetTexture ? camera.targetTexture.get()
+                                                 : (offscreen ? offscreenTarget.get() : screen.get());
+    CameraFrame frame;
+    SetupFrame(camera, frame);
+    frame.stamp = ++constantsStamp;
     ++stats.cameras;
 
     // Cull and sort.
@@ -676,13 +773,13 @@ void Renderer::RenderCamera(Camera& camera) {
             opaqueItems.push_back(i);
         }
     }
+    stats.renderersCulled += settledUnseen;
     BuildOpaqueBatches(frame, opaqueItems);
     // Transparent back to front, one by one.
     std::sort(frame.transparent.begin(), frame.transparent.end(),
               [](const Batch& a, const Batch& b) { return a.depth > b.depth; });
 
-    if (light && light->shadows != LightShadows::None && light->intensity > 0.0f && camera.renderShadows &&
-        RenderSettings::ShadowMapSize() > 0) {
+    if (WantsShadows(camera)) {
         frame.shadows = RenderShadowMap(frame, *light);
         if (passObserver) {
             passObserver("shadows");

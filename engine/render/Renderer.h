@@ -102,6 +102,7 @@ class Renderer {
         bool castShadows = true;
         bool receiveShadows = true;
         bool hasMainTex = false;
+        std::uint64_t order = 0;  // MeshRenderer::sceneOrder: items are drawn in this order
     };
     struct CameraFrame;
     /// Items drawn together: one instanced call when `instanced`, else one call each.
@@ -113,6 +114,13 @@ class Renderer {
     };
 
     void Gather(World& world, float alpha);
+    // Adds the item of `r`; false when it has nothing to draw. `fromCache`: its pose cache held.
+    bool AddItem(MeshRenderer& r, float alpha, bool& fromCache);
+    // Adds the settled renderers that some camera's view or shadow volume reaches.
+    void GatherSettled(World& world, const std::vector<Camera*>& cameras, float alpha);
+    void SetupFrame(Camera& camera, CameraFrame& frame);
+    bool WantsShadows(const Camera& camera) const;
+    ShadowProjection FitShadow(const CameraFrame& frame, Light& light, const Bounds& casters, int size) const;
     void RenderCamera(Camera& camera);
     bool RenderShadowMap(CameraFrame& frame, Light& light);
     void DrawScene(CameraFrame& frame, std::uint32_t target, bool depthNormals);
@@ -136,6 +144,10 @@ class Renderer {
     RenderTexture* lastOutput = nullptr;
 
     std::vector<DrawItem> items;
+    std::uint64_t gatherStamp = 0;
+    int settledUnseen = 0;  // settled renderers no view reached this frame (counted as culled)
+    std::vector<std::pair<MeshRenderer*, bool>> settleScratch;
+    std::vector<MeshRenderer*> unsettleScratch;
     std::vector<int> visible;
     Light* light = nullptr;
     RenderEnvironment* environment = nullptr;

@@ -10,6 +10,7 @@
 #include "game/ui/UIExit.h"
 #include "game/ui/UIFXManager.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UIGridNew.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"

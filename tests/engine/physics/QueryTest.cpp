@@ -142,6 +142,17 @@ TEST(Raycast, SeesStaticCollidersMovedThroughTheirAncestors) {
     s.Step();
     s.Step();
     EXPECT_NEAR(distance(), 12.0f, 1e-3f) << "nothing moved since";
+
+    // A wall that stood still for many steps and is then taken to another parent, or off the
+    // ground layer, is found where and as it now is.
+    qv::GameObject* other = s.world.CreateObject("other");
+    other->GetTransform().SetPosition(glm::vec3(-2, 0, 0));
+    s.Step(0.02f, 5);
+    wall->GetTransform().SetParent(&other->GetTransform(), false);  // local (5, 0, 0) under (-2, 0, 0)
+    EXPECT_NEAR(distance(), 2.5f, 1e-3f) << "re-parented";
+    s.Step();
+    wall->SetLayer(qv::Layers::Default);
+    EXPECT_FLOAT_EQ(distance(), -1.0f) << "left the ground layer";
 }
 
 TEST(BoxCast, GroundAndWallSweepsOfARacer) {

@@ -406,16 +406,20 @@ TEST(RenderPosesTest, APosedObjectAndItsChildrenDrawAtThePoseUntilTheProviderGoe
     EXPECT_EQ(RenderPoses::Find(*body), nullptr);
 }
 
-// A renderer keeps the pose it was drawn with while nothing moved; every way its pose can change
-// must still reach the picture.
+// A renderer keeps the pose it was drawn with while nothing moved, and one that stood still long
+// enough is no longer looked at each frame unless a view reaches it; every way its pose or its
+// look can change must still reach the picture.
 TEST_F(RendererNullTest, AKeptPoseFollowsEveryWayAnObjectCanMove) {
-    AddCamera();
+    Camera* camera = AddCamera();
     GameObject* holder = world.CreateObject("Holder");
     GameObject* child = world.CreateObject("Child", holder);
     child->GetTransform().SetLocalPosition({0, 0, 10});
-    child->AddComponent<MeshRenderer>()->SetMesh(MeshLibrary::Find("Box"));
+    auto* box = child->AddComponent<MeshRenderer>();
+    box->SetMesh(MeshLibrary::Find("Box"));
+    // Each check follows a rest of a second: long enough for a still renderer to settle.
     auto drawn = [&] {
-        renderer->Render(world, 1.0f);
+        for (int frame = 0; frame < 60; ++frame)
+            renderer->Render(world, 1.0f);
         return renderer->Stats().renderersDrawn;
     };
     EXPECT_EQ(drawn(), 1);
@@ -434,6 +438,57 @@ TEST_F(RendererNullTest, AKeptPoseFollowsEveryWayAnObjectCanMove) {
     EXPECT_EQ(drawn(), 0) << "a posed renderer follows its body without a transform write";
     RenderPoses::Unregister(*holder);
     EXPECT_EQ(drawn(), 0);
+
+    child->GetTransform().SetParent(&other->GetTransform(), false);
+    EXPECT_EQ(drawn(), 1);
+    camera->cullingMask = ~(1 << 15);
+    child->SetLayer(15);
+    EXPECT_EQ(drawn(), 0) << "moved to a layer the camera leaves out";
+    child->SetLayer(0);
+    EXPECT_EQ(drawn(), 1);
+    box->SetMesh(nullptr);
+    EXPECT_EQ(drawn(), 0) << "its mesh taken away";
+    box->SetMesh(MeshLibrary::Find("Box"));
+    EXPECT_EQ(drawn(), 1);
+    box->SetEnabled(false);
+    EXPECT_EQ(drawn(), 0) << "disabled";
+    box->SetEnabled(true);
+    EXPECT_EQ(drawn(), 1);
+    auto grown = std::make_shared<Mesh>("Grown");
+    grown->SetGeometry(MeshLibrary::Find("Box")->Vertices(), MeshLibrary::Find("Box")->Indices());
+    box->SetMesh(grown);
+    EXPECT_EQ(drawn(), 1);
+    child->GetTransform().SetLocalPosition({30, 0, 10});  // beside the view
+    EXPECT_EQ(drawn(), 0);
+    std::vector<MeshVertex> wide = grown->Vertices();
+    for (MeshVertex& v : wide)
+        v.position.x *= 60.0f;
+    grown->SwapVertices(wide);
+    EXPECT_EQ(drawn(), 1) << "its mesh grew into the view";
+}
+
+// A still caster outside the view still throws its shadow into it, and the map is fitted to every
+// caster, seen or not, as when each was looked at every frame.
+TEST_F(RendererNullTest, StillCastersOutsideTheViewStillCastIntoIt) {
+    AddCamera();
+    MeshRenderer* seen = AddBox({0, 0, 10});
+    MeshRenderer* aside = AddBox({0, 12, 10});  // above the view, between it and the sun
+    GameObject* sun = world.CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+    sun->AddComponent<Light>();
+    renderer->Render(world, 1.0f);
+    ASSERT_EQ(renderer->Stats().renderersDrawn, 1) << "the second box is outside the view";
+    const int casters = renderer->Stats().shadowCasters;
+    ASSERT_EQ(casters, 2);
+    for (int frame = 0; frame < 60; ++frame)
+        renderer->Render(world, 1.0f);
+    EXPECT_EQ(renderer->Stats().renderersCulled, 1);
+    seen->GetTransform().SetPosition({0, 0.01f, 10});  // the map is drawn again
+    renderer->Render(world, 1.0f);
+    EXPECT_EQ(renderer->Stats().shadowCasters, casters) << "the still caster aside is in it";
+    aside->GetTransform().SetPosition({0, 12, -40});  // behind the camera, far from the view
+    renderer->Render(world, 1.0f);
+    EXPECT_EQ(renderer->Stats().shadowCasters, 1);
 }
 
 TEST(PoseInterpolatorTest, BlendsThePreviousAndCurrentStates) {
