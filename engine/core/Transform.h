@@ -44,6 +44,21 @@ class Transform {
     Transform* Find(std::string_view path) const;
     /// True when `other` is this transform or one of its ancestors.
     bool IsChildOf(const Transform* other) const;
+    /// Calls `fn(const Transform&)` for this transform and every descendant (depth first). `fn`
+    /// must not change the hierarchy.
+    template <class Fn>
+    void ForEachInSubtree(Fn fn) const {
+        thread_local std::vector<const Transform*> stack;
+        const std::size_t bottom = stack.size();  // re-entrant: a nested walk keeps the outer one
+        stack.push_back(this);
+        while (stack.size() > bottom) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            fn(*t);
+            for (const Transform* child : t->children)
+                stack.push_back(child);
+        }
+    }
 
     glm::vec3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(const glm::vec3& p) {

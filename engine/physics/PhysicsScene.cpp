@@ -936,18 +936,11 @@ bool PhysicsScene::SyncStatic(Collider& c) {
 }
 
 void PhysicsScene::CollectStatics(Transform& changed) {
-    thread_local std::vector<const Transform*> stack;
-    stack.clear();
-    stack.push_back(&changed);
-    while (!stack.empty()) {
-        const Transform* t = stack.back();
-        stack.pop_back();
-        for (const auto& comp : t->GetGameObject().Components())
+    changed.ForEachInSubtree([this](const Transform& t) {
+        for (const auto& comp : t.GetGameObject().Components())
             if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->link && c->link->scene == this)
                 staticScratch.push_back(c);
-        for (const Transform* child : t->Children())
-            stack.push_back(child);
-    }
+    });
 }
 
 void PhysicsScene::RefreshFilters() {

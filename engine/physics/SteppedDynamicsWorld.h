@@ -36,12 +36,40 @@ class SteppedDynamicsWorld final : public btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     }
 
+    // Bullet's kinematic-state pass looks at every collision object at every step, the thousands
+    // of static colliders of a level too; only rigid bodies can be kinematic (and a kinematic one
+    // counts as static to Bullet's own lists), so the bodies are tracked here.
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        Track(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        Track(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        allBodies.remove(body);
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < allBodies.size(); ++i) {
+            btRigidBody* body = allBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+
   protected:
     /// Bullet's integration with the swept-sphere clamp for every body with a motion threshold.
     void integrateTransforms(btScalar timeStep) override;
 
   private:
+    void Track(btRigidBody* body) {
+        if (body->getBroadphaseHandle() && allBodies.findLinearSearch(body) == allBodies.size())
+            allBodies.push_back(body);
+    }
     bool fresh = false;
+    btAlignedObjectArray<btRigidBody*> allBodies;
 };
 
 }  // namespace qv

@@ -234,14 +234,37 @@ bool Renderer::WantsShadows(const Camera& camera) const {
 void Renderer::GatherSettled(World& world, const std::vector<Camera*>& cameras, float alpha) {
     RendererSet& set = RenderScene::Of(world).renderers;
     unsettleScratch.clear();
+    // A settled renderer's pose cache holds by construction (whatever could change it brings the
+    // renderer back to the moving part first), so its item is made without looking up the chain.
     auto take = [&](MeshRenderer& r) {
         if (r.gatherMark == gatherStamp) {
             return;
         }
-        bool fromCache = false;
-        if (!AddItem(r, alpha, fromCache) || !fromCache) {
-            unsettleScratch.push_back(&r);
+        const MeshRenderer::PoseCache& pose = r.poseCache;
+        const std::shared_ptr<Mesh>& mesh = r.GetMesh();
+        DrawItem item;
+        item.gpuMesh = mesh && mesh.get() == pose.mesh ? mesh->Upload(*device) : 0;
+        if (item.gpuMesh == 0) {
+            bool fromCache = false;
+            if (!AddItem(r, alpha, fromCache) || !fromCache) {
+                unsettleScratch.push_back(&r);
+            }
+            return;
         }
+        item.renderer = &r;
+        item.meshRevision = mesh->Revision();
+        item.indexCount = mesh->IndexCount();
+        item.world = pose.world;
+        item.bounds = pose.bounds;
+        item.material = r.SharedMaterial() ? r.SharedMaterial().get() : defaultMaterial.get();
+        item.queue = item.material->RenderQueue();
+        item.layer = r.GetGameObject().Layer();
+        item.castShadows = r.castShadows;
+        item.receiveShadows = r.receiveShadows;
+        item.hasMainTex = item.material->HasMainTexture();
+        item.order = r.sceneOrder;
+        r.gatherMark = gatherStamp;
+        items.push_back(item);
     };
     if (set.SettledCount() > 0) {
         for (Camera* camera : cameras) {
@@ -269,8 +292,17 @@ void Renderer::GatherSettled(World& world, const std::vector<Camera*>& cameras, 
     }
     // The order the renderers were enabled in, as when every one was gathered each frame: batches
     // and ties in the depth sorts come out the same.
-    std::sort(items.begin(), items.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+    // Sorted by key and index, then moved once: the items themselves are too big to swap around.
+    orderScratch.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        orderScratch.emplace_back(items[i].order, static_cast<std::uint32_t>(i));
+    }
+    std::sort(orderScratch.begin(), orderScratch.end());
+    sortedScratch.clear();
+    for (const auto& [order, index] : orderScratch) {
+        sortedScratch.push_back(items[index]);
+    }
+    items.swap(sortedScratch);
     int settledTaken = 0;
     for (const DrawItem& item : items) {
         settledTaken += item.renderer->cell >= 0 ? 1 : 0;

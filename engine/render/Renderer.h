@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -148,6 +149,8 @@ class Renderer {
     int settledUnseen = 0;  // settled renderers no view reached this frame (counted as culled)
     std::vector<std::pair<MeshRenderer*, bool>> settleScratch;
     std::vector<MeshRenderer*> unsettleScratch;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> orderScratch;
+    std::vector<DrawItem> sortedScratch;
     std::vector<int> visible;
     Light* light = nullptr;
     RenderEnvironment* environment = nullptr;

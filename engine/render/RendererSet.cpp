@@ -46,6 +46,10 @@ void RendererSet::Add(MeshRenderer& r) {
 
 void RendererSet::Remove(MeshRenderer& r) {
     Unsettle(r);
+    TakeOutOfMoving(r);
+}
+
+void RendererSet::TakeOutOfMoving(MeshRenderer& r) {
     if (r.movingSlot < 0)
         return;
     MeshRenderer* last = moving.back();
@@ -78,11 +82,7 @@ void RendererSet::Settle(MeshRenderer& r, bool caster) {
     const Bounds& b = r.poseCache.bounds;
     if (r.movingSlot < 0 || !r.poseCache.valid || !r.poseCache.mesh || !Finite(b))
         return;
-    MeshRenderer* last = moving.back();
-    moving[std::size_t(r.movingSlot)] = last;
-    last->movingSlot = r.movingSlot;
-    moving.pop_back();
-    r.movingSlot = -1;
+    TakeOutOfMoving(r);
 
     const std::uint64_t key = CellKey(b.Center());
     auto [it, fresh] = cellIndex.emplace(key, int(cells.size()));
@@ -138,18 +138,11 @@ void RendererSet::Refit(Cell& c) {
 }
 
 void RendererSet::BringBackSubtree(const Transform& changed) {
-    thread_local std::vector<const Transform*> stack;
-    stack.clear();
-    stack.push_back(&changed);
-    while (!stack.empty()) {
-        const Transform* t = stack.back();
-        stack.pop_back();
-        for (const auto& comp : t->GetGameObject().Components())
+    changed.ForEachInSubtree([this](const Transform& t) {
+        for (const auto& comp : t.GetGameObject().Components())
             if (auto* r = dynamic_cast<MeshRenderer*>(comp.get()); r && r->cell >= 0)
                 Unsettle(*r);
-        for (const Transform* child : t->Children())
-            stack.push_back(child);
-    }
+    });
 }
 
 void RendererSet::BringBackAll() {

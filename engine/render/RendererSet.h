@@ -81,6 +81,7 @@ class RendererSet {
         bool stale = false;
     };
     static void Refit(Cell& c);
+    void TakeOutOfMoving(MeshRenderer& r);
     void BringBackSubtree(const Transform& t);
     void BringBackAll();
 

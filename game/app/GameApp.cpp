@@ -174,6 +174,9 @@ int GameApp::RunGame(const LaunchOptions& options) {
         play.autoplay = options.autoplay;
         play.races = options.races;
         play.skill = options.skill;
+        if (options.videos)
+            play.videos = *RewardPlayer::ParseVideos(*options.videos);
+        play.dayEvery = options.dayEvery.value_or(0);
         play.out = &std::cout;
         if (options.race) {
             std::optional<std::string> path = RaceLevelPath(*options.race);

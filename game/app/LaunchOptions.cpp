@@ -12,6 +12,7 @@ namespace quorvex {
 const char* LaunchOptions::Usage() {
     return "usage: quorvex [--headless] [--frames N] [--seed S] [--profile DIR] [--log-json]\n"
            "               [--race LEVEL] [--autoplay] [--races N] [--skill H] [--screenshot FILE]\n"
+           "               [--videos always|never|ready] [--day-every N]\n"
            "               [--dev] [--track NAME] [--window WxH] [--ads ready|none|fail]\n"
            "               [--script FILE] [--dump-ui] [--screen NAME] [--date YYYY-MM-DD]\n"
            "               [--quality worst|low|medium|high]\n"
@@ -58,6 +59,13 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--assets", text(o.assetsDir)},
         {"--race", text(o.race)},
         {"--races", integer(o.races, 1, 100000)},
+        {"--day-every", integer(o.dayEvery, 1, 100000)},
+        {"--videos", Setter([&o](const std::string& v) {
+             if (v != "always" && v != "never" && v != "ready")
+                 return false;
+             o.videos = v;
+             return true;
+         })},
         {"--skill", integer(o.skill, 0, 100)},
         {"--screenshot", text(o.screenshot)},
         {"--track", text(o.track)},

@@ -52,6 +52,10 @@ struct LaunchOptions {
     /// --date YYYY-MM-DD: the local calendar day of the run (daily bonus, video coins), as its day
     /// number (PlayerPrefsManager::DayNumberOf).
     std::optional<std::string> dayNumber;
+    /// --videos always|never|ready (with --autoplay): which offered reward videos are watched.
+    std::optional<std::string> videos;
+    /// --day-every N (with --autoplay): the calendar moves on one day every N races.
+    std::optional<int> dayEvery;
     bool help = false;  ///< --help
 
     /// Smallest and largest window side --window accepts, pixels.

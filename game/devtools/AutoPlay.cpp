@@ -71,6 +71,10 @@ void AutoPlay::Awake() {
     if (!configured)
         return;
     armed = true;
+    // A moving calendar starts from the day of the run (--date, or the clock's) and then only
+    // moves with the races, so that the same options give the same session.
+    if (Opts().dayEvery > 0)
+        PlayerPrefsManager::FixToday(PlayerPrefsManager::TodayDayNumber());
     // The racers choose who drives in their Start: under the all-brains switch the human rider
     // gets an opponent brain of its own. The switch goes off again after the first frame, so that
     // laps count.
@@ -125,8 +129,13 @@ qv::Routine AutoPlay::FirstRace() {
 }
 
 void AutoPlay::ShowMenu() {
-    if (armed && !done)
-        StartRoutine(PressStart());
+    if (!armed || done)
+        return;
+    // The last race's menu is not played: nothing would report what it granted.
+    const bool last = Opts().races && racesPlayed >= *Opts().races;
+    if (std::optional<std::string> bonus = last ? std::nullopt : RewardPlayer::PlayMenu(Opts().videos))
+        menuRewards.push_back(*bonus);
+    StartRoutine(PressStart());
 }
 
 qv::Routine AutoPlay::PressStart() {
@@ -231,24 +240,23 @@ void AutoPlay::OnGameFinished(GameDefine::GameMode mode, int rank) {
         return;
     raceEndTime = RaceTime();
     resultPending = true;
-    rewards.clear();
+    rewards = std::move(menuRewards);
+    menuRewards.clear();
     coinsCollected = 0;
-    // The screen manager's part: which screens follow and the season's outcome, all at once.
-    const std::vector<AfterRaceScreen> screens = gm->ApplyRaceResult(mode, rank);
-    for (AfterRaceScreen screen : screens) {
-        if (screen == AfterRaceScreen::GiftBox)
-            rewards.push_back("giftBox");
-        else if (screen == AfterRaceScreen::ChestRoom)
-            rewards.push_back("chestRoom");
-        else if (screen == AfterRaceScreen::LevelReward)
-            rewards.push_back("levelReward");
+    // The screen manager's part, each reward screen played as it opens (before the next check
+    // and before the season moves, as on screen).
+    AfterRaceScreen screen = gm->OnRaceFinished(mode, rank);
+    while (screen == AfterRaceScreen::GiftBox || screen == AfterRaceScreen::ChestRoom ||
+           screen == AfterRaceScreen::LevelReward) {
+        rewards.push_back(RewardPlayer::PlayAfterRace(screen, Opts().videos));
+        screen = gm->OnRewardScreenClosed(screen);
     }
-    if (screens.back() == AfterRaceScreen::Menu) {
+    if (screen == AfterRaceScreen::Menu) {
         raceRunning = false;
         ShowMenu();
         return;
     }
-    StoreAsResultScreens(screens.back());
+    StoreAsResultScreens(screen);
     StartRoutine(AnswerResult(rank));
 }
 
@@ -289,6 +297,8 @@ qv::Routine AutoPlay::AnswerResult(int rank) {
     ++racesPlayed;
     if (rank == 1)
         ++wins;
+    if (Opts().dayEvery > 0 && racesPlayed % Opts().dayEvery == 0)
+        PlayerPrefsManager::FixToday(std::to_string(std::stoi(PlayerPrefsManager::TodayDayNumber()) + 1));
     co_await qv::Seconds{ThinkSeconds};
 
     GameManager* gm = GameManager::Instance();
@@ -370,7 +380,7 @@ void AutoPlay::GiveUpRace() {
                      std::to_string(int(Opts().giveUpSeconds)) + " s;" + where + " starting the next race");
     WriteRace(0, true);
     ++racesPlayed;
-    ++unfinished;
+    ++unfinishedRaces;
     if (Opts().races && racesPlayed >= *Opts().races) {
         Finish();
         return;
@@ -437,11 +447,8 @@ void AutoPlay::WriteRace(int rank, bool unfinished) {
         qv::JsonText::AppendString(line,
                                    seasons ? EnumName(seasons->GameFinishState) : std::string("Failed"));
     line += ", \"rewards\": [";
-    for (std::size_t i = 0; i < rewards.size(); ++i) {
-        if (i)
-            line += ", ";
-        qv::JsonText::AppendString(line, rewards[i]);
-    }
+    for (std::size_t i = 0; i < rewards.size(); ++i)
+        line += (i ? ", " : "") + rewards[i];
     line += "]}";
     *Opts().out << line << std::endl;
 }
@@ -451,7 +458,7 @@ void AutoPlay::WriteSummary() {
         return;
     std::string line = "{\"summary\": true, \"races\": " + std::to_string(racesPlayed);
     line += ", \"wins\": " + std::to_string(wins) + ", \"losses\": " + std::to_string(racesPlayed - wins);
-    line += ", \"unfinished\": " + std::to_string(unfinished);
+    line += ", \"unfinished\": " + std::to_string(unfinishedRaces);
     line += ", \"season\": " + std::to_string(SeasonManager::CurrentSeason());
     line += ", \"stage\": " + std::to_string(SeasonManager::CurrentStage());
     line += ", \"aiLevel\": " + std::to_string(PlayerPrefsManager::GetCurrentAILevel());
@@ -465,10 +472,10 @@ void AutoPlay::Finish(int exitCode) {
         return;
     done = true;
     WriteSummary();
-    if (unfinished > 0 && exitCode == 0) {
+    if (unfinishedRaces > 0 && exitCode == 0) {
         // The run goes on past a stuck race so that one faulty level does not hide the others, but
         // a run whose races could not all be decided did not do what it was asked to.
-        qv::Log::Error("AutoPlay: " + std::to_string(unfinished) + " of " + std::to_string(racesPlayed) +
+        qv::Log::Error("AutoPlay: " + std::to_string(unfinishedRaces) + " of " + std::to_string(racesPlayed) +
                        " races were given up undecided after " + std::to_string(int(Opts().giveUpSeconds)) +
                        " s; the run failed");
         exitCode = 1;

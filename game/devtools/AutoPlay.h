@@ -11,6 +11,7 @@
 #include "game/core/AfterRaceScreen.h"
 #include "game/core/IUIManager.h"
 #include "game/core/IUIResult.h"
+#include "game/devtools/RewardPlayer.h"
 #include "game/shared/GameDefine.h"
 
 namespace quorvex {
@@ -53,6 +54,10 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
         /// must not hang. A run with such a race ends with an error line and exit code 1: what
         /// it measured is not what it was asked to measure.
         float giveUpSeconds = MaxRaceSeconds;
+        /// Which offered videos the player watches on the reward screens (--videos).
+        RewardPlayer::Videos videos = RewardPlayer::Videos::Ready;
+        /// The calendar moves on one day every this many races (--day-every); 0: it stays.
+        int dayEvery = 0;
     };
 
     /// Seconds the opponent search would take before the race is built.
@@ -135,8 +140,9 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     int keysBefore = 0;
     int coinsCollected = 0;
     int racesPlayed = 0, wins = 0;
-    int unfinished = 0;  // races given up with nobody at the result; any of them fails the run
-    std::vector<std::string> rewards;
+    int unfinishedRaces = 0;           // races given up with nobody at the result; any of them fails the run
+    std::vector<std::string> rewards;  // JSON objects of the reward screens played for the race
+    std::vector<std::string> menuRewards;  // claimed at the menu before the next race
     std::vector<RacerResult> results;
     std::size_t finishedSeen = 0;
     IUIManager* previousUI = nullptr;

@@ -9,6 +9,7 @@
 #include "game/ui/UIBonusResult.h"
 #include "game/ui/UIExit.h"
 #include "game/ui/UIFXManager.h"
+#include "game/ui/UIFlowLightCtl.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIGridNew.h"
 #include "game/ui/UILoading.h"

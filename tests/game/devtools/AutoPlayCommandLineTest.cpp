@@ -64,6 +64,37 @@ TEST_F(AutoPlayCommandLineTest, RacesTheShippedSeasonLevelsAndRepeatsForTheSameS
     EXPECT_EQ(more[0]["aiLevelBefore"], lines[1]["aiLevelAfter"]);
 }
 
+TEST_F(AutoPlayCommandLineTest, PlaysTheRewardScreensByItsVideoPolicyAndMovingCalendar) {
+    // First launch: the level reward after each new stage won, never a daily bonus.
+    const GameProcessResult first = Play("--races 3 --seed 5 --videos never --date 2026-05-01", "r");
+    ASSERT_EQ(first.exitCode, 0);
+    int progress = 0;
+    for (const auto& line : JsonLines(first.out)) {
+        for (const auto& reward : line.value("rewards", nlohmann::json::array())) {
+            EXPECT_NE(reward["screen"], "DailyBonus") << "not in the first launch";
+            if (reward["screen"] == "LevelReward") {
+                EXPECT_EQ(reward["progress"], progress + 11) << "the first bar, 11 a race";
+                progress = reward["progress"];
+            }
+        }
+    }
+    EXPECT_GT(progress, 0) << first.out;
+
+    // Second launch, a day a race: the bonus is claimed, doubled, at each return to the menu (a
+    // loss retried at once does not pass the menu).
+    fs::copy(root / "r", root / "r2");
+    const std::string args = "--races 5 --seed 5 --videos always --day-every 1 --date 2026-05-02";
+    const GameProcessResult second = Play(args, "r");
+    ASSERT_EQ(second.exitCode, 0);
+    std::vector<int> bonusCoins;
+    for (const auto& line : JsonLines(second.out))
+        for (const auto& reward : line.value("rewards", nlohmann::json::array()))
+            if (reward["screen"] == "DailyBonus")
+                bonusCoins.push_back(reward["coins"]);
+    EXPECT_EQ(bonusCoins, (std::vector<int>{100, 300})) << second.out;
+    EXPECT_EQ(Play(args, "r2").out, second.out) << "same options and profile: the same session";
+}
+
 TEST_F(AutoPlayCommandLineTest, AnUnknownRaceLevelIsABadArgument) {
     const GameProcessResult r = Play("--race no_such_level --races 1", "c");
     EXPECT_EQ(r.exitCode, 2);

@@ -14,8 +14,10 @@
 #include "engine/ui/UIRoot.h"
 #include "game/core/Key.h"
 #include "game/racer/PlayerHeadInfo.h"
+#include "game/ui/CoinItem.h"
 #include "game/ui/UIFXManager.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UIMenu.h"
 #include "game/ui/UIResult.h"
 
 namespace quorvex::test {
@@ -126,6 +128,27 @@ TEST_F(HeadMarkPictureTest, TheFlyingKeyIsDrawnOverTheRaceAndConfettiOverAWonRes
     const std::vector<std::uint8_t> plain = Shot("result_plain");
     EXPECT_GT(Count(won, screen, vivid), Count(plain, screen, vivid) + 500)
         << "confetti falls over the result";
+}
+
+TEST_F(HeadMarkPictureTest, RewardCoinsAreDrawnOverTheMenuOnTheirWayToTheCoinIcon) {
+    LoadGame();
+    ASSERT_TRUE(WaitScreen(UIType::MainUI));
+    Frames(1);
+    UIFXManager& fx = *UIFXManager::Instance();
+    fx.PlayCoinCollect(ui->uimenu->startButton.Get(), ui->uimenu->DiamondTra.Get(), 100);
+    Seconds(0.45);
+    const std::vector<std::uint8_t> px = Shot("menu_coins");
+    int shown = 0;
+    for (const qv::Ref<CoinItem>& c : fx.CoinsArray) {
+        qv::GameObject& o = c->GetGameObject();
+        if (!o.ActiveInHierarchy())
+            continue;
+        ++shown;
+        const qv::UIBounds b = o.GetComponent<qv::UIRect>()->Bounds();
+        EXPECT_GT(Count(px, b, Gold), int(b.width * b.height * 0.25f * 0.2f))
+            << o.Name() << " is drawn in gold";
+    }
+    EXPECT_EQ(shown, UIFXManager::CoinsPerFlight);
 }
 
 }  // namespace
