@@ -314,7 +314,7 @@ class PlayerController : public qv::Component {
     void DeActivePlayer();
     /// Full reset: obstacle controllers and routines stopped, trigger and animator reset, detached,
     /// at rest, unrotated, OnGround, area force removed, effects hidden, every value back to its
-    /// default, not riding (`isGamePlaying` false), `canInteraction` and `IsUpdateRank` true.
+    /// default, not riding (`isGamePlaying` false), `canInteraction` and `isUpdateRank` true.
     void ResetPlayer();
     /// End of the race for the human racer: reset; when `winState`, also the winner's pose and the
     /// dance of the chosen trick.
