@@ -5,6 +5,7 @@
 #include "game/ui/LevelPoint.h"
 #include "game/ui/MapItem.h"
 #include "game/ui/PlayerItem.h"
+#include "game/ui/ScaleUI.h"
 #include "game/ui/SearchUIItem.h"
 #include "game/ui/UIAdCard.h"
 #include "game/ui/UIBanner.h"
@@ -32,10 +33,10 @@
 namespace quorvex {
 
 void UIComponents::Register() {
-    qv::ComponentRegistry::RegisterAll<UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem,
-                                       UIResult, UIBonusResult, UIBlack, UIExit, UISetting, UIRate, UILoading,
-                                       UIBanner, UITutorial, UIAdCard, UIFXManager, CoinItem, UIParticles,
-                                       UIPopup, UILevel, LevelPoint, UILevelLine, MapItem, PlayerItem>();
+    qv::ComponentRegistry::RegisterAll<
+        UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem, UIResult, UIBonusResult, UIBlack,
+        UIExit, UISetting, UIRate, UILoading, UIBanner, UITutorial, UIAdCard, UIFXManager, CoinItem,
+        UIParticles, UIPopup, UILevel, LevelPoint, UILevelLine, MapItem, PlayerItem, ScaleUI>();
 }
 
 }  // namespace quorvex
