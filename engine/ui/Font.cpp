@@ -17,7 +17,11 @@ namespace {
 
 constexpr char32_t kBoxCodePoint = 0xFFFFFFFFu;  // the missing-glyph box's slot in the cache
 constexpr int kStartAtlas = 512;
+// The atlas doubles both sides up to kMaxAtlas, then only its height, up to kMaxAtlasHeight: at
+// a tall phone's or a tablet's scale one screen's texts need more than 1024 x 1024 (4 MB), and
+// 1024 x 2048 (8 MB) holds them at half the cost of the next square.
 constexpr int kMaxAtlas = 1024;
+constexpr int kMaxAtlasHeight = 2048;
 constexpr int kPad = 1;
 
 std::string& DefaultPath() {
@@ -177,18 +181,44 @@ const Font::Glyph& Font::GetGlyph(char32_t cp, int px) {
     return glyphs.emplace(std::make_pair(cp, px), g).first->second;
 }
 
+const Font::Glyph& Font::MeasureGlyph(char32_t cp, int px) {
+    px = std::clamp(px, 4, 256);
+    if (auto it = glyphs.find({cp, px}); it != glyphs.end())
+        return it->second;
+    if (auto it = measured.find({cp, px}); it != measured.end())
+        return it->second;
+    Glyph g;
+    const bool isSpace = cp == U' ' || cp == U'\t' || cp == 0x00A0;
+    FT_Face f = static_cast<FT_Face>(face);
+    const FT_UInt index = cp != kBoxCodePoint && face && SetSize(px) ? FT_Get_Char_Index(f, cp) : 0;
+    // The same load as Rasterise, so that the numbers match the glyph drawn later.
+    if (index != 0 && FT_Load_Glyph(f, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+        const FT_GlyphSlot slot = f->glyph;
+        g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        g.offset = glm::vec2(static_cast<float>(slot->bitmap_left), -static_cast<float>(slot->bitmap_top));
+        g.size = glm::vec2(static_cast<float>(slot->bitmap.width), static_cast<float>(slot->bitmap.rows));
+    } else if (isSpace) {
+        g.advance = static_cast<float>(px) * 0.3f;
+    } else {
+        return GetGlyph(cp, px);  // the missing-glyph box: rare, and logged where it is made
+    }
+    return measured.emplace(std::make_pair(cp, px), g).first->second;
+}
+
 void Font::Reset() {
     glyphs.clear();
     std::vector<std::uint8_t>& pixels = texture->EditPixels();
     std::fill(pixels.begin(), pixels.end(), 0);
-    shelfX = shelfY = shelfHeight = 0;
+    skyline.assign(1, Skyline{0, 0, atlasSize.x});
     pixelsDirty = true;
     ++generation;
 }
 
 void Font::Grow() {
     const glm::ivec2 old = atlasSize;
-    const glm::ivec2 next = old.x == 0 ? glm::ivec2(kStartAtlas) : glm::ivec2(old.x * 2, old.y * 2);
+    const glm::ivec2 next = old.x == 0          ? glm::ivec2(kStartAtlas)
+                            : old.x < kMaxAtlas ? glm::ivec2(old.x * 2, old.y * 2)
+                                                : glm::ivec2(old.x, old.y * 2);
     std::vector<std::uint8_t> grown(static_cast<std::size_t>(next.x) * next.y * 4, 0);
     if (texture) {
         const std::vector<std::uint8_t>& pixels = texture->EditPixels();
@@ -203,14 +233,19 @@ void Font::Grow() {
         texture->SetFilter(TextureFilter::Bilinear);
         texture->SetFullResolution(true);
     }
+    if (old.x == 0)
+        skyline.assign(1, Skyline{0, 0, next.x});
+    else if (next.x > old.x)
+        skyline.push_back({old.x, 0, next.x - old.x});
     atlasSize = next;
     // The texture coordinates of every cached glyph change with the size.
     for (auto& [key, g] : glyphs) {
         if (old.x == 0)
             break;
-        g.uv *= glm::vec4(0.5f, 1.0f, 0.5f, 1.0f);
-        g.uv.y = 1.0f - (1.0f - g.uv.y) * 0.5f;
-        g.uv.w = 1.0f - (1.0f - g.uv.w) * 0.5f;
+        const float sx = float(old.x) / float(next.x), sy = float(old.y) / float(next.y);
+        g.uv *= glm::vec4(sx, 1.0f, sx, 1.0f);
+        g.uv.y = 1.0f - (1.0f - g.uv.y) * sy;
+        g.uv.w = 1.0f - (1.0f - g.uv.w) * sy;
     }
     pixelsDirty = true;
     ++generation;
@@ -220,24 +255,55 @@ bool Font::Place(int w, int h, int& x, int& y) {
     if (atlasSize.x == 0)
         Grow();
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (shelfX + w > atlasSize.x) {
-            shelfY += shelfHeight;
-            shelfX = 0;
-            shelfHeight = 0;
+        // Skyline packing: the glyph goes where its top edge stays lowest. Glyphs of many sizes
+        // arrive mixed (a tablet's titles beside its small print); rows as tall as their tallest
+        // glyph left most of the atlas empty when it filled.
+        std::size_t best = skyline.size();
+        int bestY = 0, bestWidth = 0;
+        for (std::size_t i = 0; i < skyline.size(); ++i) {
+            const int left = skyline[i].x;
+            if (left + w > atlasSize.x)
+                break;
+            int top = 0;
+            for (std::size_t k = i; k < skyline.size() && skyline[k].x < left + w; ++k)
+                top = std::max(top, skyline[k].y);
+            if (top + h > atlasSize.y)
+                continue;
+            if (best == skyline.size() || top < bestY || (top == bestY && skyline[i].width < bestWidth)) {
+                best = i;
+                bestY = top;
+                bestWidth = skyline[i].width;
+            }
         }
-        if (w <= atlasSize.x && shelfY + h <= atlasSize.y) {
-            x = shelfX;
-            y = shelfY;
-            shelfX += w;
-            shelfHeight = std::max(shelfHeight, h);
+        if (best < skyline.size()) {
+            x = skyline[best].x;
+            y = bestY;
+            // The new stretch covers [x, x + w); the stretches under it shrink or go.
+            std::vector<Skyline> next(skyline.begin(), skyline.begin() + static_cast<std::ptrdiff_t>(best));
+            next.push_back({x, y + h, w});
+            for (std::size_t k = best; k < skyline.size(); ++k) {
+                Skyline s = skyline[k];
+                const int right = s.x + s.width;
+                if (right <= x + w)
+                    continue;
+                if (s.x < x + w) {
+                    s.width = right - (x + w);
+                    s.x = x + w;
+                }
+                next.push_back(s);
+            }
+            skyline.clear();
+            for (const Skyline& s : next) {
+                if (!skyline.empty() && skyline.back().y == s.y)
+                    skyline.back().width += s.width;
+                else
+                    skyline.push_back(s);
+            }
             return true;
         }
-        if (atlasSize.x < kMaxAtlas) {
-            // Growing doubles both sides; new shelves start below everything placed so far (the
-            // right half of the old rows stays unused: simple, and it happens at most twice).
-            shelfY += shelfHeight;
-            shelfX = 0;
-            shelfHeight = 0;
+        if (atlasSize.x < kMaxAtlas || atlasSize.y < kMaxAtlasHeight) {
+            // Growing keeps the old glyphs at the top left; what it adds on the right and below
+            // is free.
             Grow();
             continue;
         }

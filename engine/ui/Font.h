@@ -53,6 +53,10 @@ class Font {
 
     /// The glyph of `codePoint` at `pixelSize` (clamped to 4..256), rasterised when first asked.
     const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
+    /// The same glyph's size, offset and advance without putting it into the atlas (its uv is
+    /// empty unless it was rasterised already). For measuring trial sizes: a text shrinking to
+    /// fit tries many sizes, and rasterising each would fill the atlas with glyphs never drawn.
+    const Glyph& MeasureGlyph(char32_t codePoint, int pixelSize);
     /// Kerning between two code points in pixels (0 when the face has none).
     float Kerning(char32_t left, char32_t right, int pixelSize);
     /// Distance between baselines, and from the top of a line to its baseline, in pixels.
@@ -99,10 +103,14 @@ class Font {
     std::string path;
     int currentSize = 0;
     std::map<std::pair<char32_t, int>, Glyph> glyphs;
+    std::map<std::pair<char32_t, int>, Glyph> measured;  // metrics only, never in the atlas
     std::map<int, Metrics> metrics;
     std::set<char32_t> warnedMissing;
     glm::ivec2 atlasSize{0, 0};
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    struct Skyline {
+        int x = 0, y = 0, width = 0;  // a stretch of columns used from the top down to row y
+    };
+    std::vector<Skyline> skyline;  // left to right, covering the atlas's width
     std::shared_ptr<Texture> texture;
     bool pixelsDirty = false;
     int generation = 0;

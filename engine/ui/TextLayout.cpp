@@ -20,6 +20,9 @@ TextLayout::Result TextLayout::Lay(Font& font, const std::vector<TextMarkup::Cha
     const float lineHeight = font.LineHeight(px) + st.spacingY * ppu;
     const float ascender = font.Ascender(px);
     const float maxWidth = st.box.width * ppu;
+    auto glyph = [&font, &st](char32_t cp, int size) -> const Font::Glyph& {
+        return st.measureOnly ? font.MeasureGlyph(cp, size) : font.GetGlyph(cp, size);
+    };
 
     // Pen positions per character (pixels), by line.
     struct Placed {
@@ -45,7 +48,7 @@ TextLayout::Result TextLayout::Lay(Font& font, const std::vector<TextMarkup::Cha
         }
         if (cp == U'\r')
             continue;
-        const Font::Glyph& g = font.GetGlyph(cp, px);
+        const Font::Glyph& g = glyph(cp, px);
         float kern = 0.0f;
         if (!lines.back().empty())
             kern = font.Kerning(chars[lines.back().back().index].codePoint, cp, px);
@@ -70,7 +73,7 @@ TextLayout::Result TextLayout::Lay(Font& font, const std::vector<TextMarkup::Cha
             // Width of what stays.
             float w = 0.0f;
             for (const Placed& p : line) {
-                const Font::Glyph& pg = font.GetGlyph(chars[p.index].codePoint, px);
+                const Font::Glyph& pg = glyph(chars[p.index].codePoint, px);
                 w = std::max(w, p.x + pg.advance);
             }
             widths.back() = w;
@@ -79,7 +82,7 @@ TextLayout::Result TextLayout::Lay(Font& font, const std::vector<TextMarkup::Cha
             for (Placed p : carry) {
                 p.x -= shift;
                 lines.back().push_back(p);
-                penX = p.x + font.GetGlyph(chars[p.index].codePoint, px).advance + spacing;
+                penX = p.x + glyph(chars[p.index].codePoint, px).advance + spacing;
             }
             --i;  // place this character again on the new line
             continue;
@@ -95,7 +98,7 @@ TextLayout::Result TextLayout::Lay(Font& font, const std::vector<TextMarkup::Cha
         for (const Placed& p : lines[l]) {
             if (chars[p.index].codePoint == U' ')
                 continue;
-            const Font::Glyph& g = font.GetGlyph(chars[p.index].codePoint, px);
+            const Font::Glyph& g = glyph(chars[p.index].codePoint, px);
             w = std::max(w, p.x + std::max(g.advance, g.offset.x + g.size.x));
         }
         widths[l] = w;
@@ -133,7 +136,7 @@ TextLayout::Result TextLayout::Lay(Font& font, const std::vector<TextMarkup::Cha
         const float baseline = top + std::round(ascender) + static_cast<float>(l) * std::round(lineHeight);
         for (const Placed& p : lines[l]) {
             const TextMarkup::Char& c = chars[p.index];
-            const Font::Glyph& g = font.GetGlyph(c.codePoint, px);
+            const Font::Glyph& g = glyph(c.codePoint, px);
             if (g.size.x <= 0.0f || g.size.y <= 0.0f)
                 continue;
             Glyph q;

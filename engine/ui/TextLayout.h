@@ -26,6 +26,9 @@ class TextLayout {
         float spacingX = 0.0f;       ///< extra space between letters (reference units)
         float spacingY = 0.0f;       ///< extra space between lines (reference units)
         int maxLines = 0;            ///< 0: no limit
+        /// Measure only: the glyphs are not put into the font's atlas and the quads have no uv
+        /// (trial sizes of a text shrinking to fit).
+        bool measureOnly = false;
     };
     /// One glyph quad.
     struct Glyph {

@@ -104,10 +104,23 @@ void UILabel::Relayout(float ppu) {
     } else {
         layout = TextLayout::Lay(f, chars, st);
         if (overflow == LabelOverflow::ShrinkContent) {
-            // Smaller steps near the full size: most texts need only a little.
-            while (!layout.fits && drawnScale > 0.3f) {
-                drawnScale = std::max(0.3f, drawnScale * 0.93f);
-                st.fontSize = size * drawnScale;
+            // Smaller steps near the full size: most texts need only a little. The trials only
+            // measure; the size chosen is laid out for real once.
+            if (!layout.fits && drawnScale > 0.3f) {
+                st.measureOnly = true;
+                // Shrunk sizes snap down to whole steps of pixels (4 from 32 up, else 2), so that
+                // the texts that shrink share their glyphs: each pixel size is a glyph set of its
+                // own in the atlas, and a tablet's large sizes filled it.
+                const float fullPx = size * ppu;
+                while (!layout.fits && drawnScale > 0.3f) {
+                    const float want = fullPx * drawnScale * 0.93f;
+                    const float step = want >= 32.0f ? 4.0f : 2.0f;
+                    const float snapped = std::max(std::floor(want / step) * step, 4.0f);
+                    drawnScale = std::max(0.3f, std::min(snapped, fullPx * drawnScale - 1.0f) / fullPx);
+                    st.fontSize = size * drawnScale;
+                    layout = TextLayout::Lay(f, chars, st);
+                }
+                st.measureOnly = false;
                 layout = TextLayout::Lay(f, chars, st);
             }
         }

@@ -10,7 +10,7 @@ enum class AfterRaceScreen : std::int32_t {
     Menu = 0,
     /// The bonus-level result.
     BonusResult = 1,
-    /// The gift box as a reward, not doubled (UIBox.ShowUI(false, true)).
+    /// The gift box as a reward, not doubled.
     GiftBox = 2,
     /// The chest room (three keys held).
     ChestRoom = 3,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -74,13 +75,13 @@ Range IndexInto(const List& list) {
     return {0, rows > 0 ? rows : kIntMax};
 }
 
-int CachedInt(int& cache, const char* key, int defaultValue, Range range) {
-    if (cache == -1)
+int CachedInt(std::optional<int>& cache, const char* key, int defaultValue, Range range) {
+    if (!cache)
         cache = ReadInt(key, defaultValue, range);
-    return cache;
+    return *cache;
 }
 
-void SetCachedInt(int& cache, const char* key, int value) {
+void SetCachedInt(std::optional<int>& cache, const char* key, int value) {
     if (value == cache)
         return;
     cache = value;
@@ -88,29 +89,30 @@ void SetCachedInt(int& cache, const char* key, int value) {
 }
 
 // The store writes 1 only while the cache is not 1: a flag that is set once and stays.
-void RaiseFlag(int& cache, const char* key) {
+void RaiseFlag(std::optional<int>& cache, const char* key) {
     SetCachedInt(cache, key, 1);
 }
 
 // `accept` tells whether a stored text is valid; an invalid one reads as the default.
 template <class Accept>
-const std::string& CachedText(std::string& cache, const char* key, const char* defaultValue, Accept accept) {
-    if (cache.empty()) {
+const std::string& CachedText(std::optional<std::string>& cache, const char* key, const char* defaultValue,
+                              Accept accept) {
+    if (!cache) {
         cache = Store().GetString(key, defaultValue);
-        if (!accept(cache)) {
-            ReportReplaced(key, "'" + qv::Log::Printable(cache.substr(0, 80)) + "'",
+        if (!accept(*cache)) {
+            ReportReplaced(key, "'" + qv::Log::Printable(cache->substr(0, 80)) + "'",
                            std::string("'") + defaultValue + "'", "the values it can have");
             cache = defaultValue;
         }
     }
-    return cache;
+    return *cache;
 }
 
-const std::string& CachedText(std::string& cache, const char* key, const char* defaultValue) {
+const std::string& CachedText(std::optional<std::string>& cache, const char* key, const char* defaultValue) {
     return CachedText(cache, key, defaultValue, [](const std::string&) { return true; });
 }
 
-void SetCachedText(std::string& cache, const char* key, const std::string& value) {
+void SetCachedText(std::optional<std::string>& cache, const char* key, const std::string& value) {
     if (value == cache)
         return;
     cache = value;
@@ -182,13 +184,12 @@ int PlayerPrefsManager::GetCoin() {
 void PlayerPrefsManager::AddCoin(int value, bool showtips) {
     if (value > 0 && showtips)
         SetShowTips(1);
-    // Work on the loaded balance: adding to the unread marker (−1) would overwrite the stored
-    // balance with a wrong one.
+    // Work on the loaded balance: the store, not the cache, holds it before the first read.
     int64_t sum = static_cast<int64_t>(GetCoin()) + value;
     if (sum < 0 || sum > std::numeric_limits<int>::max())
         return;
     Coin = static_cast<int>(sum);
-    Store().SetInt("CoinCount", Coin);
+    Store().SetInt("CoinCount", *Coin);
 }
 
 int PlayerPrefsManager::GetShowTips() {
@@ -209,12 +210,12 @@ void PlayerPrefsManager::SetCurSeason(int value) {
 int PlayerPrefsManager::GetCurStage() {
     // Up to the season's stage count plus its bonus level: a stage at the end of its season is
     // moved on to the next season by the season check at start-up.
-    if (curStage == -1) {
+    if (!curStage) {
         auto table = DataManager::GetLevelDataList();
         const int stages = LevelData::StageCount(table.get(), GetCurSeason());
         curStage = ReadInt("CurrentStage", 0, Range{0, std::max(stages, 0) + 1});
     }
-    return curStage;
+    return *curStage;
 }
 void PlayerPrefsManager::SetCurStage(int value) {
     SetCachedInt(curStage, "CurrentStage", value);
@@ -269,14 +270,14 @@ void PlayerPrefsManager::SetVideoCoinday(const std::string& value) {
 
 int PlayerPrefsManager::GetCurrentAILevel() {
     // Reads clamp to 10..90 by rule; only what no write can give (outside 10..100) is reported.
-    if (mCurrentAILevel == -1)
+    if (!mCurrentAILevel)
         mCurrentAILevel = std::clamp(ReadInt("CurrentAILevel", 30, Range{10, 100}), 10, 90);
-    return mCurrentAILevel;
+    return *mCurrentAILevel;
 }
 
 void PlayerPrefsManager::SetCurrentAILevel(int value) {
     mCurrentAILevel = std::clamp(value, 10, 100);
-    Store().SetInt("CurrentAILevel", mCurrentAILevel);
+    Store().SetInt("CurrentAILevel", *mCurrentAILevel);
 }
 
 // ---- daily bonus ----
@@ -371,7 +372,7 @@ int PlayerPrefsManager::GetKeyMaxLevel() {
 }
 
 void PlayerPrefsManager::SetKeyMaxLevel(int value) {
-    // Compare with the stored level, not the unread marker: the key must never go down.
+    // Compare with the stored level, read first: the key must never go down.
     if (value <= GetKeyMaxLevel())
         return;
     KeyMaxLevel = value;
@@ -548,34 +549,32 @@ std::string PlayerPrefsManager::TodayDayNumber() {
 }
 
 void PlayerPrefsManager::ResetCachesForTests() {
-    for (int* cache : {&Coin,
-                       &TipsValue,
-                       &curSeason,
-                       &curStage,
-                       &HasRate,
-                       &VideoCoinTimes,
-                       &mCurrentAILevel,
-                       &BounsTimes,
-                       &BonusFirstCheck,
-                       &LevelRewardProgress,
-                       &TargetrRewardIndex,
-                       &GetLevelRewardNum,
-                       &LevelRewardSubTimes,
-                       &MaxLevelRewardNum,
-                       &TargetBoxIndex,
-                       &BoxMaxLevelRewardNum,
-                       &KeyNum,
-                       &TargetSkinIndex,
-                       &KeyMaxLevel,
-                       &FlurryMaxLevel,
-                       &FirstLoseFlag,
-                       &TutorialTapStart}) {
-        *cache = -1;
-    }
-    for (std::string* cache : {&PlayerName, &CurUsedPlayerSkin, &CurUsedBikeSkin, &CurUseTrick, &VideoCoinDay,
-                               &BounsDay, &CurBg}) {
-        cache->clear();
-    }
+    for (std::optional<int>* cache : {&Coin,
+                                      &TipsValue,
+                                      &curSeason,
+                                      &curStage,
+                                      &HasRate,
+                                      &VideoCoinTimes,
+                                      &mCurrentAILevel,
+                                      &BounsTimes,
+                                      &BonusFirstCheck,
+                                      &LevelRewardProgress,
+                                      &TargetrRewardIndex,
+                                      &GetLevelRewardNum,
+                                      &LevelRewardSubTimes,
+                                      &MaxLevelRewardNum,
+                                      &TargetBoxIndex,
+                                      &BoxMaxLevelRewardNum,
+                                      &KeyNum,
+                                      &TargetSkinIndex,
+                                      &KeyMaxLevel,
+                                      &FlurryMaxLevel,
+                                      &FirstLoseFlag,
+                                      &TutorialTapStart})
+        cache->reset();
+    for (std::optional<std::string>* cache :
+         {&PlayerName, &CurUsedPlayerSkin, &CurUsedBikeSkin, &CurUseTrick, &VideoCoinDay, &BounsDay})
+        cache->reset();
     CharacterStateDic.clear();
     BikeStateDic.clear();
     TricksStateDic.clear();

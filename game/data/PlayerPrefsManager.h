@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -10,10 +11,10 @@ namespace quorvex {
 /// reward counters, keys, settings and one-time flags. The only code that reads or writes the
 /// progress store (qv::KeyValueStore::Main()); static, never instantiated. Main thread only.
 ///
-/// Cached keys are read from the store once per run (an integer cache holds −1 and a text cache
-/// the empty text while unread) and every change is written through at once, so a completed
-/// setter survives the process being killed. Uncached keys go to the store on every call. The
-/// store supplies the default for every absent key, so no getter fails.
+/// Cached keys are read from the store once per run (a cache is empty until its key is read) and
+/// every change is written through at once, so a completed setter survives the process being killed. Uncached
+/// keys go to the store on every call. The store supplies the default for every absent key, so no getter
+/// fails.
 ///
 /// Every value read is checked against what it can be (season ≥ 1, a stage within its season and
 /// bonus level, coins and counters ≥ 0, flags 0 or 1, reward rows within their tables, a day number
@@ -21,25 +22,9 @@ namespace quorvex {
 /// run, with the key and the value, and the nearest valid value is used (a flag outside 0..1 reads
 /// as 0, not set, as every reader of a flag treats it; a text reads as its default);
 /// the store keeps the bad value until the key is next written.
-///
-/// Trap: an integer key that holds −1 in the store and may hold −1 looks unread and is read again
-/// on each get.
 class PlayerPrefsManager {
   public:
     PlayerPrefsManager() = delete;
-
-    // ---- public cache fields (other classes read these directly) ----
-
-    /// Cache of "Tips" (−1 = unread). 1 = the menu may point at the shop because coins were earned.
-    static inline int TipsValue = -1;
-    /// Cache of "BounsTimes" (−1 = unread): daily bonuses collected.
-    static inline int BounsTimes = -1;
-    /// Cache of "BonusFirstCheck" (−1 = unread): the daily bonus's start-up counter.
-    static inline int BonusFirstCheck = -1;
-    /// Cache of "BounsDayString" (empty = unread): day number of the last collected daily bonus.
-    static inline std::string BounsDay;
-    /// Declared for the background choice; no operation uses it.
-    static inline std::string CurBg;
 
     // ---- coins and the shop hint ----
 
@@ -290,31 +275,36 @@ class PlayerPrefsManager {
     static void ResetCachesForTests();
 
   private:
-    static inline int Coin = -1;
-    static inline int curSeason = -1;
-    static inline int curStage = -1;
-    static inline int HasRate = -1;
-    static inline int VideoCoinTimes = -1;
-    static inline int mCurrentAILevel = -1;
-    static inline int LevelRewardProgress = -1;
-    static inline int TargetrRewardIndex = -1;
-    static inline int GetLevelRewardNum = -1;
-    static inline int LevelRewardSubTimes = -1;
-    static inline int MaxLevelRewardNum = -1;
-    static inline int TargetBoxIndex = -1;
-    static inline int BoxMaxLevelRewardNum = -1;
-    static inline int KeyNum = -1;
-    static inline int TargetSkinIndex = -1;
-    static inline int KeyMaxLevel = -1;
-    static inline int FlurryMaxLevel = -1;
-    static inline int FirstLoseFlag = -1;
-    static inline int TutorialTapStart = -1;
+    // Each cache is empty until its key is read from the store.
+    static inline std::optional<int> TipsValue;
+    static inline std::optional<int> BounsTimes;
+    static inline std::optional<int> BonusFirstCheck;
+    static inline std::optional<int> Coin;
+    static inline std::optional<int> curSeason;
+    static inline std::optional<int> curStage;
+    static inline std::optional<int> HasRate;
+    static inline std::optional<int> VideoCoinTimes;
+    static inline std::optional<int> mCurrentAILevel;
+    static inline std::optional<int> LevelRewardProgress;
+    static inline std::optional<int> TargetrRewardIndex;
+    static inline std::optional<int> GetLevelRewardNum;
+    static inline std::optional<int> LevelRewardSubTimes;
+    static inline std::optional<int> MaxLevelRewardNum;
+    static inline std::optional<int> TargetBoxIndex;
+    static inline std::optional<int> BoxMaxLevelRewardNum;
+    static inline std::optional<int> KeyNum;
+    static inline std::optional<int> TargetSkinIndex;
+    static inline std::optional<int> KeyMaxLevel;
+    static inline std::optional<int> FlurryMaxLevel;
+    static inline std::optional<int> FirstLoseFlag;
+    static inline std::optional<int> TutorialTapStart;
 
-    static inline std::string PlayerName;
-    static inline std::string CurUsedPlayerSkin;
-    static inline std::string CurUsedBikeSkin;
-    static inline std::string CurUseTrick;
-    static inline std::string VideoCoinDay;
+    static inline std::optional<std::string> PlayerName;
+    static inline std::optional<std::string> CurUsedPlayerSkin;
+    static inline std::optional<std::string> CurUsedBikeSkin;
+    static inline std::optional<std::string> CurUseTrick;
+    static inline std::optional<std::string> VideoCoinDay;
+    static inline std::optional<std::string> BounsDay;
 
     static inline std::unordered_map<std::string, int> CharacterStateDic;
     static inline std::unordered_map<std::string, int> BikeStateDic;

@@ -299,6 +299,8 @@ LevelChecker::RideResult LevelChecker::Ride(const std::string& path, const Hardn
     const double maxTime = r.limit + 1.0;
     for (;;) {
         world->RunFrame(dt);
+        if (options.onFrame)
+            options.onFrame(controllers);
         const double t = qv::Time::GameTime() - t0;
         bool running = false;
         for (std::size_t i = 0; i < controllers.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "game/racer/IRaceHost.h"
 
 namespace quorvex {
+
+class PlayerController;
 
 /// The level checker (`quorvex --check-levels`): proves that every level of the season table (and
 /// the tutorial) loads without a warning line, that its references resolve (the Level's markers,
@@ -49,6 +52,9 @@ class LevelChecker : public IRaceHost {
         std::uint64_t seed = 1;
         double stallSeconds = 10.0;  ///< a bot that moves less than a unit in this long is stuck
         float boundsMargin = 20.0f;  ///< added around the level's solids, and 40 above them
+        /// Called after every frame of every ride with the bots (still riding or not), for tools
+        /// that watch a ride as it goes (the state-probe benchmark); may be empty.
+        std::function<void(const std::vector<PlayerController*>&)> onFrame;
     };
     /// What one hardness did on one level.
     struct RideResult {

@@ -12,7 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIEventSystem.h"
+#include "game/core/GameManager.h"
 #include "game/presentation/GameView.h"
+#include "game/racer/PlayerController.h"
 #include "game/shared/QuitRequest.h"
 #include "game/ui/UIManager.h"
 
@@ -91,9 +93,11 @@ std::optional<std::vector<ScriptDriver::Step>> ScriptDriver::Parse(const std::st
             s.kind = Step::Kind::Shot;
             s.text = j["shot"].get<std::string>();
         } else if (j.contains("autoplay")) {
-            return fail("\"autoplay\" steps are not supported yet");
+            if (j["autoplay"] != true)
+                return fail("\"autoplay\" takes true");
+            s.kind = Step::Kind::Autoplay;
         } else {
-            return fail("unknown step (tap, tapAt, back, jump, waitScreen, wait, shot)");
+            return fail("unknown step (tap, tapAt, back, jump, waitScreen, wait, shot, autoplay)");
         }
         steps.push_back(std::move(s));
     }
@@ -215,6 +219,41 @@ qv::Routine ScriptDriver::Run() {
             case Step::Kind::Wait:
                 co_await qv::Seconds{float(s.seconds)};
                 break;
+            case Step::Kind::Autoplay: {
+                auto human = [] {
+                    GameManager* gm = GameManager::Instance();
+                    return gm ? gm->GetPlayer() : nullptr;
+                };
+                double until = qv::Time::GameTime() + RaceStartTimeout;
+                auto racing = qv::Until{[&human, until] {
+                    PlayerController* p = human();
+                    return (p && p->IsPlayerAlive()) || qv::Time::GameTime() >= until;
+                }};
+                co_await racing;
+                qv::Ref<PlayerController> rider(human());
+                if (!rider || !rider->IsPlayerAlive()) {
+                    Fail(i, "no race started within " + std::to_string(int(RaceStartTimeout)) + " s");
+                    co_return;
+                }
+                if (!rider->SetTestBrain(true)) {
+                    Fail(i, "the human rider could not be given an opponent brain");
+                    co_return;
+                }
+                rider->SetAIHardness(AutoplaySkill);
+                until = qv::Time::GameTime() + RaceEndTimeout;
+                auto ended = qv::Until{[&rider, until] {
+                    return !rider || !rider->IsPlayerAlive() || qv::Time::GameTime() >= until;
+                }};
+                co_await ended;
+                const bool over = !rider || !rider->IsPlayerAlive();
+                if (rider)
+                    rider->SetTestBrain(false);
+                if (!over) {
+                    Fail(i, "the race did not end within " + std::to_string(int(RaceEndTimeout)) + " s");
+                    co_return;
+                }
+                break;
+            }
             case Step::Kind::Shot: {
                 GameView* view = GameView::Current();
                 if (!view || !view->RequestScreenshot(s.text)) {

@@ -22,6 +22,10 @@ namespace quorvex {
 ///   {"waitScreen":"ResultUI","timeout":S}  waits until the screen in front is that one (default 30 s)
 ///   {"wait":S}                        waits S seconds of game time
 ///   {"shot":"FILE.png"}               writes the next drawn frame to FILE.png
+///   {"autoplay":true}                 waits up to 30 s for a race to run, hands the human rider
+///                                     to an opponent brain (the one --autoplay uses) and ends when
+///                                     the human's race ends (finished or out; at most 600 s),
+///                                     giving the rider back to the player
 /// Output on stdout: one line per change of the screen in front,
 ///   {"frame":N,"time":T,"screen":"SearchUI"}
 /// and one per finished step, {"step":i,"ok":true} or {"step":i,"error":"..."}. A failed step ends
@@ -32,7 +36,7 @@ class ScriptDriver : public qv::Component {
     QV_COMPONENT(ScriptDriver)
   public:
     struct Step {
-        enum class Kind { Tap, TapAt, Back, Jump, WaitScreen, Wait, Shot };
+        enum class Kind { Tap, TapAt, Back, Jump, WaitScreen, Wait, Shot, Autoplay };
         Kind kind = Kind::Wait;
         std::string text;       ///< Tap: object path; WaitScreen: screen name; Shot: file
         glm::vec2 point{0.0f};  ///< TapAt
@@ -40,6 +44,11 @@ class ScriptDriver : public qv::Component {
     };
     /// Longest a tap waits for its widget, game seconds.
     static constexpr double TapTimeout = 30.0;
+    /// Longest an autoplay step waits for its race to start, and for it to end, game seconds.
+    static constexpr double RaceStartTimeout = 30.0;
+    static constexpr double RaceEndTimeout = 600.0;
+    /// Hardness of the brain an autoplay step puts on the human rider (as --autoplay's default).
+    static constexpr int AutoplaySkill = 50;
 
     /// Reads a script: one step per non-empty line. On a malformed line returns nothing and puts
     /// "line N: reason" into `error`.

@@ -54,6 +54,39 @@ void Hills(qv::MeshBuilder& b, float x0, float x1, int seed, const HillRow& r,
     });
 }
 
+// One kind of prop in a row just behind the track: how to place one at `at` with size `s` (`i`
+// numbers the props of the row, `seed` is the row's), and the range its size is drawn from.
+struct NearProp {
+    std::function<void(qv::MeshBuilder&, glm::vec3 at, float s, int i, int seed)> place;
+    float size0, size1;
+};
+// A prop every `step` along x, at a depth drawn from z0..z1; prop i is of kind i modulo the list
+// (a kind listed twice comes twice as often).
+void NearRow(qv::MeshBuilder& b, float x0, float x1, int seed, float step, float z0, float z1,
+             const std::vector<NearProp>& kinds) {
+    Scatter(x0, x1, step, seed, [&](float x, int i) {
+        const NearProp& kind = kinds[std::size_t(i) % kinds.size()];
+        kind.place(b, {x, kY, Between(seed, i + 50, z0, z1)}, Between(seed, i + 9, kind.size0, kind.size1), i,
+                   seed);
+    });
+}
+// The kinds most rows use.
+NearProp RockOf(unsigned rgb, float size0, float size1) {
+    return {[rgb](qv::MeshBuilder& b, glm::vec3 at, float s, int, int) { S::Rock(b, at, s, C(rgb)); }, size0,
+            size1};
+}
+NearProp BushOf(unsigned rgb, float size0, float size1) {
+    return {[rgb](qv::MeshBuilder& b, glm::vec3 at, float s, int, int) { S::Bush(b, at, s, C(rgb)); }, size0,
+            size1};
+}
+NearProp CrystalOf(unsigned rgb, float size0, float size1) {
+    return {[rgb](qv::MeshBuilder& b, glm::vec3 at, float s, int, int) { S::Crystal(b, at, s, C(rgb)); },
+            size0, size1};
+}
+NearProp Crates(float size0, float size1) {
+    return {[](qv::MeshBuilder& m, glm::vec3 at, float s, int, int) { S::Crate(m, at, s); }, size0, size1};
+}
+
 struct Theme {
     std::string name;
     unsigned groundFront, groundBack, strip;
@@ -131,15 +164,12 @@ void CityFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
 }
 
 void DesertNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    Scatter(x0, x1, 8.0f, seed, [&](float x, int i) {
-        const float z = Between(seed, i + 50, 6.0f, 15.0f);
-        if (i % 3 == 0)
-            S::Cactus(b, {x, kY, z}, Between(seed, i + 9, 0.9f, 1.4f), seed + i);
-        else if (i % 3 == 1)
-            S::Rock(b, {x, kY, z}, Between(seed, i + 9, 0.8f, 1.8f), C(0xD98A5B));
-        else
-            S::Bush(b, {x, kY, z}, 0.7f, C(0xC8B45A));
-    });
+    const NearProp cactus{[](qv::MeshBuilder& m, glm::vec3 at, float s, int i, int rowSeed) {
+                              S::Cactus(m, at, s, rowSeed + i);
+                          },
+                          0.9f, 1.4f};
+    NearRow(b, x0, x1, seed, 8.0f, 6.0f, 15.0f,
+            {cactus, RockOf(0xD98A5B, 0.8f, 1.8f), BushOf(0xC8B45A, 0.7f, 0.7f)});
 }
 void DesertMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
     Scatter(x0, x1, 30.0f, seed, [&](float x, int i) {
@@ -160,15 +190,10 @@ void DesertFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
 }
 
 void ForestNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    Scatter(x0, x1, 6.0f, seed, [&](float x, int i) {
-        const float z = Between(seed, i + 50, 6.0f, 15.0f);
-        if (i % 4 == 0)
-            S::Mushroom(b, {x, kY, z}, Between(seed, i + 9, 1.0f, 1.8f));
-        else if (i % 4 == 1)
-            S::Rock(b, {x, kY, z}, Between(seed, i + 9, 0.8f, 1.5f), C(0x9AA5B1));
-        else
-            S::Bush(b, {x, kY, z}, Between(seed, i + 9, 1.0f, 1.5f), C(0x3FB55A));
-    });
+    const NearProp mushroom{
+        [](qv::MeshBuilder& m, glm::vec3 at, float s, int, int) { S::Mushroom(m, at, s); }, 1.0f, 1.8f};
+    const NearProp bush = BushOf(0x3FB55A, 1.0f, 1.5f);
+    NearRow(b, x0, x1, seed, 6.0f, 6.0f, 15.0f, {mushroom, RockOf(0x9AA5B1, 0.8f, 1.5f), bush, bush});
 }
 void ForestMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
     Scatter(x0, x1, 4.5f, seed, [&](float x, int i) {
@@ -190,13 +215,11 @@ void ForestFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
 
 void CarnivalNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
     static const unsigned balloons[] = {0xFF4D6D, 0xFFD23F, 0x3DDC84, 0x2F8CFF, 0xB65CFF};
-    Scatter(x0, x1, 6.0f, seed, [&](float x, int i) {
-        const float z = Between(seed, i + 50, 6.0f, 14.0f);
-        if (i % 3 == 0)
-            S::Crate(b, {x, kY, z}, Between(seed, i + 9, 1.0f, 1.6f));
-        else
-            S::Balloon(b, {x, kY, z}, Between(seed, i + 9, 1.0f, 1.5f), C(balloons[i % 5]));
-    });
+    const NearProp balloon{[](qv::MeshBuilder& m, glm::vec3 at, float s, int i, int) {
+                               S::Balloon(m, at, s, C(balloons[i % 5]));
+                           },
+                           1.0f, 1.5f};
+    NearRow(b, x0, x1, seed, 6.0f, 6.0f, 14.0f, {Crates(1.0f, 1.6f), balloon, balloon});
     S::Fence(b, {x0, kY, 4.8f}, x1 - x0, C(0xFFFFFF));
 }
 void CarnivalMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
@@ -215,15 +238,13 @@ void CarnivalFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
 }
 
 void SnowNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    Scatter(x0, x1, 7.0f, seed, [&](float x, int i) {
-        const float z = Between(seed, i + 50, 6.0f, 15.0f);
-        if (i % 4 == 0)
-            S::Snowman(b, {x, kY, z}, Between(seed, i + 9, 1.0f, 1.4f));
-        else if (i % 4 == 1)
-            S::Crystal(b, {x, kY, z}, Between(seed, i + 9, 0.9f, 1.5f), C(0x9FE3FF));
-        else
-            S::Pine(b, {x, kY, z}, Between(seed, i + 9, 1.0f, 1.5f), seed + i, true);
-    });
+    const NearProp snowman{[](qv::MeshBuilder& m, glm::vec3 at, float s, int, int) { S::Snowman(m, at, s); },
+                           1.0f, 1.4f};
+    const NearProp pine{[](qv::MeshBuilder& m, glm::vec3 at, float s, int i, int rowSeed) {
+                            S::Pine(m, at, s, rowSeed + i, true);
+                        },
+                        1.0f, 1.5f};
+    NearRow(b, x0, x1, seed, 7.0f, 6.0f, 15.0f, {snowman, CrystalOf(0x9FE3FF, 0.9f, 1.5f), pine, pine});
 }
 void SnowMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
     Scatter(x0, x1, 5.0f, seed, [&](float x, int i) {
@@ -242,13 +263,8 @@ void SnowFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
 }
 
 void LavaNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    Scatter(x0, x1, 7.0f, seed, [&](float x, int i) {
-        const float z = Between(seed, i + 50, 5.0f, 11.0f);
-        if (i % 3 == 0)
-            S::Crystal(b, {x, kY, z}, Between(seed, i + 9, 0.8f, 1.4f), C(0xFF9A3C));
-        else
-            S::Rock(b, {x, kY, z}, Between(seed, i + 9, 1.0f, 2.2f), C(0x5A4658));
-    });
+    const NearProp rock = RockOf(0x5A4658, 1.0f, 2.2f);
+    NearRow(b, x0, x1, seed, 7.0f, 5.0f, 11.0f, {CrystalOf(0xFF9A3C, 0.8f, 1.4f), rock, rock});
 }
 void LavaMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
     Scatter(x0, x1, 12.0f, seed, [&](float x, int i) {
@@ -268,12 +284,13 @@ void LavaFar(qv::MeshBuilder& b, float x0, float x1, int seed) {
 }
 
 void HarborNear(qv::MeshBuilder& b, float x0, float x1, int seed) {
-    Scatter(x0, x1, 8.0f, seed, [&](float x, int i) {
-        if (i % 3 == 0)
-            S::StreetLamp(b, {x, kY, 5.0f}, 1.0f);
-        else
-            S::Crate(b, {x, kY, Between(seed, i + 50, 6.0f, 9.0f)}, Between(seed, i + 9, 1.0f, 1.6f));
-    });
+    // The lamps stand on the quay's edge; only the crates are spread in depth.
+    const NearProp lamp{[](qv::MeshBuilder& m, glm::vec3 at, float s, int, int) {
+                            S::StreetLamp(m, {at.x, at.y, 5.0f}, s);
+                        },
+                        1.0f, 1.0f};
+    const NearProp crate = Crates(1.0f, 1.6f);
+    NearRow(b, x0, x1, seed, 8.0f, 6.0f, 9.0f, {lamp, crate, crate});
 }
 void HarborMid(qv::MeshBuilder& b, float x0, float x1, int seed) {
     static const unsigned hulls[] = {0xE8434F, 0x2F8CFF, 0xFFC23D, 0x3DDC84};

@@ -41,8 +41,6 @@ class RotateSelf : public qv::Component {
     std::vector<glm::vec3> intervalAngleVector3;
     /// Step clock of the stepped mode.
     float time = 0.0f;
-    /// Not used.
-    int currentIntervalAngleIndex = 0;
 
     /// The designer fields, by the names templates use.
     static void DescribeFields(qv::FieldTableBuilder<RotateSelf>& b);

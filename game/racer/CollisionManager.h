@@ -14,7 +14,6 @@ namespace quorvex {
 
 class FlipPlatform;
 class PlayerController;
-class Ramp;
 class RampControl;
 
 /// The racer's bike-contact handler for flip platforms (solid platforms that set direction, speed
@@ -53,8 +52,6 @@ class CollisionManager : public qv::Component {
     qv::Ref<FlipPlatform> flipPlatform;
     /// The racer's ramp controller (set in the template; taken from the racer when unset).
     qv::Ref<RampControl> rampcon;
-    /// Kept for template compatibility; nothing reads it.
-    qv::Ref<Ramp> CurRamp;
 
     /// Designer fields ("control", "rampcon").
     static void DescribeFields(qv::FieldTableBuilder<CollisionManager>& b);

@@ -11,7 +11,7 @@ namespace quorvex {
 /// (PlayerController::lastPlatform) and is not attached to the same one again until that is
 /// cleared (landing, wall contact, leaving a ramp).
 ///
-/// Deriving: declare QV_COMPONENT(YourType) and a DescribeFields of your own that starts with
+/// Deriving: declare QV_COMPONENT with the derived type's name and a DescribeFields of your own that starts with
 /// `PlatformBase::DescribeBaseFields(b);` — a derived type without its own DescribeFields gets no
 /// fields at all from templates.
 class PlatformBase : public qv::Component {

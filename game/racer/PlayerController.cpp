@@ -105,29 +105,43 @@ void PlayerController::Start() {
         isTestAI = false;
         isAIPlayer = true;
     } else if (settings && settings->TestAllAI) {
-        std::unique_ptr<qv::Component> made = qv::ComponentRegistry::Create("AIPlayerNew");
-        auto* brain = dynamic_cast<IRacerBrain*>(made.get());
-        if (brain) {
-            qv::Component* added = GetGameObject().AddComponent(std::move(made));
-            aiPlayer = brain;
-            aiPlayerComponent = added;
-            motion.SetDoubleJump(false);
-            isAIPlayer = true;
-            isTestAI = true;
-        } else {
-            qv::Log::Warning(
-                "Racer '" + GetGameObject().Path() +
-                "': TestAllAI is on but no opponent brain type \"AIPlayerNew\" is registered; the "
-                "player drives");
-            motion.SetDoubleJump(true);
-            isTestAI = false;
-            isAIPlayer = false;
-        }
+        SetTestBrain(true);
     } else {
         motion.SetDoubleJump(true);
         isTestAI = false;
         isAIPlayer = false;
     }
+}
+
+bool PlayerController::SetTestBrain(bool on) {
+    if (!on) {
+        if (!isTestAI)
+            return false;
+        if (qv::Component* brain = aiPlayerComponent.Get())
+            qv::GameObject::Destroy(brain);  // deferred to the end of the frame
+        aiPlayer = nullptr;
+        aiPlayerComponent = {};
+        motion.SetDoubleJump(true);
+        isTestAI = false;
+        isAIPlayer = false;
+        return true;
+    }
+    if (isAIPlayer)
+        return isTestAI;  // an opponent keeps its own brain
+    std::unique_ptr<qv::Component> made = qv::ComponentRegistry::Create("AIPlayerNew");
+    auto* brain = dynamic_cast<IRacerBrain*>(made.get());
+    if (!brain) {
+        qv::Log::Warning("Racer '" + GetGameObject().Path() +
+                         "': no opponent brain type \"AIPlayerNew\" is registered; the player drives");
+        motion.SetDoubleJump(true);
+        return false;
+    }
+    aiPlayerComponent = GetGameObject().AddComponent(std::move(made));
+    aiPlayer = brain;
+    motion.SetDoubleJump(false);
+    isAIPlayer = true;
+    isTestAI = true;
+    return true;
 }
 
 qv::Routine PlayerController::AfterFirstFrame() {

@@ -314,7 +314,7 @@ class PlayerController : public qv::Component {
     void DeActivePlayer();
     /// Full reset: obstacle controllers and routines stopped, trigger and animator reset, detached,
     /// at rest, unrotated, OnGround, area force removed, effects hidden, every value back to its
-    /// default, not riding (`isGamePlaying` false), `canInteraction` and `IsUpdateRank` true.
+    /// default, not riding (`isGamePlaying` false), `canInteraction` and `isUpdateRank` true.
     void ResetPlayer();
     /// End of the race for the human racer: reset; when `winState`, also the winner's pose and the
     /// dance of the chosen trick.
@@ -355,6 +355,12 @@ class PlayerController : public qv::Component {
     void SetShowState();
     /// As SetShowState with "run".
     void SetRunState();
+    /// Hands the human racer to an opponent brain ("AIPlayerNew", the brain --autoplay uses) or
+    /// gives it back to the player. On: adds the brain (it arms itself from the next frame's
+    /// Start) and turns the double jump off, as for any brain; does nothing to an opponent. Off:
+    /// removes a brain this call or the all-brains switch gave the human (deferred to the end of
+    /// the frame). Returns true when the human is (on) or was (off) driven by such a brain.
+    bool SetTestBrain(bool on);
     /// Passes the opponent hardness to the brain; without a brain logs "ai player script is null".
     void SetAIHardness(int value);
     /// Skins (character and bike) from the test id, the opponent director or the progress store;

@@ -14,10 +14,7 @@ void PolePlatform::DescribeFields(qv::FieldTableBuilder<PolePlatform>& b) {
     PlatformBase::DescribeBaseFields(b);
     b.Field("poleType", &PolePlatform::poleType)
         .Field("downGravity", &PolePlatform::downGravity)
-        .Field("exitForce", &PolePlatform::exitForce)
-        .Field("jumpRange", &PolePlatform::jumpRange)
-        .Field("coll", &PolePlatform::coll)
-        .Field("jumpPath", &PolePlatform::jumpPath);
+        .Field("exitForce", &PolePlatform::exitForce);
 }
 
 }  // namespace quorvex

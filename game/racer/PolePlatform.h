@@ -1,16 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Ref.h"
 #include "game/racer/PlatformBase.h"
-
-namespace qv {
-class BoxCollider;
-}
 
 namespace quorvex {
 
@@ -35,14 +30,8 @@ class PolePlatform : public PlatformBase {
     float downGravity = 30.0f;
     /// Impulse (N·s) given on leaving by a tap.
     glm::vec3 exitForce{8.0f, 16.0f, 0.0f};
-    /// Carried in levels; the racer does not read it.
-    float jumpRange = 0.5f;
-    /// Carried in levels; the racer does not read it.
-    qv::Ref<qv::BoxCollider> coll;
-    /// Carried in levels; the racer does not read it.
-    std::vector<glm::vec3> jumpPath;
 
-    /// "poleType", "downGravity", "exitForce", "jumpRange", "coll", "jumpPath" and the base fields.
+    /// "poleType", "downGravity", "exitForce" and the base fields.
     static void DescribeFields(qv::FieldTableBuilder<PolePlatform>& b);
 };
 

@@ -7,7 +7,7 @@
 namespace quorvex {
 
 void RampControl::DescribeFields(qv::FieldTableBuilder<RampControl>& b) {
-    b.Name("RampControl").Field("CurRamp", &RampControl::CurRamp);
+    b.Name("RampControl");
 }
 
 void RampControl::Awake() {

@@ -7,7 +7,6 @@
 namespace quorvex {
 
 class PlayerController;
-class Ramp;
 
 /// The racer's ramp controller, on the racer's root beside PlayerController. The state OnRamp
 /// itself is entered by the trigger handler when the racer's trigger volume enters a ramp volume;
@@ -18,10 +17,8 @@ class RampControl : public qv::Component, public IStopControl {
   public:
     /// The racer (found on the same object at creation).
     qv::Ref<PlayerController> control;
-    /// Kept for template compatibility; nothing reads it.
-    qv::Ref<Ramp> CurRamp;
 
-    /// Designer fields ("CurRamp").
+    /// No designer fields.
     static void DescribeFields(qv::FieldTableBuilder<RampControl>& b);
 
     /// Finds the racer on the same object.

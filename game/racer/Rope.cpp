@@ -19,9 +19,7 @@ constexpr float kPushSpeedLimit = 1.5f;
 void Rope::DescribeFields(qv::FieldTableBuilder<Rope>& b) {
     b.Name("Rope");
     PlatformBase::DescribeBaseFields(b);
-    b.Field("exitForce", &Rope::exitForce)
-        .Field("ropeMultiplier", &Rope::ropeMultiplier)
-        .Field("jumpRange", &Rope::jumpRange);
+    b.Field("exitForce", &Rope::exitForce).Field("ropeMultiplier", &Rope::ropeMultiplier);
 }
 
 void Rope::Awake() {

@@ -36,10 +36,8 @@ class Rope : public PlatformBase {
     qv::Ref<RopeSpawn> ropeManager;
     /// This segment's body (found at creation; none on the placeholder).
     qv::Ref<qv::RigidBody> rigid;
-    /// Carried in levels; the racer does not read it.
-    float jumpRange = 0.5f;
 
-    /// "exitForce", "ropeMultiplier", "jumpRange" and the base fields.
+    /// "exitForce", "ropeMultiplier" and the base fields.
     static void DescribeFields(qv::FieldTableBuilder<Rope>& b);
 
     /// Finds its own body and the spawner above it.

@@ -19,12 +19,8 @@ namespace {
 
 using PlayerState = GameDefine::PlayerState;
 
-// Sweep sizes, from the racer's collision height and radius.
-constexpr float kOriginRaise = 0.4f * GameDefine::CollHeight;            // 0.96
-constexpr float kGroundDistance = 0.5f * GameDefine::CollHeight + 0.1f;  // 1.3
-constexpr float kWallDistance = GameDefine::CollRadius + 0.5f;           // 1.68
-const glm::vec3 kGroundHalfExtents{0.9f, 0.0f, 0.0f};
-const glm::vec3 kWallHalfExtents{0.0f, 0.1f, 0.0f};
+constexpr float kOriginRaise = StateManager::ProbeRaise;
+constexpr float kGroundDistance = StateManager::GroundProbeDistance;
 constexpr float kSmokeRay = 0.5f;
 // The ground probe starts a little above the feet: a ray that starts inside the floor does not see
 // it, and a racer at rest sits within the contact margin of its floor. The reach stays 1.3 below the
@@ -48,12 +44,24 @@ bool Carries(const qv::Collider* collider, const char* typeName) {
     return false;
 }
 
-// The two sweeps are flat boxes (a segment 1.8 wide swept down, one 0.2 high swept forward); they
-// are traced as fans of parallel rays over the segment, which finds the same nearest surface for
-// everything wider than the gap between two rays. Box sweeps of the physics layer proved unreliable
-// against long ground pieces (docs/racer.md), rays do not.
-bool SweepSegment(const glm::vec3& origin, const glm::vec3& halfSegment, const glm::vec3& direction,
-                  float distance, qv::LayerMask mask, const qv::GameObject* self, qv::RaycastHit& nearest) {
+bool IsAttachedState(PlayerState s) {
+    return s == PlayerState::OnZipline || s == PlayerState::OnPole || s == PlayerState::OnLadder ||
+           s == PlayerState::OnRope || s == PlayerState::OnSwing || s == PlayerState::OnRamp;
+}
+
+}  // namespace
+
+void StateManager::DescribeFields(qv::FieldTableBuilder<StateManager>& b) {
+    b.Name("StateManager")
+        .Field("RayStartPos", &StateManager::RayStartPos)
+        .Field("groundLayerMask", &StateManager::groundLayerMask);
+}
+
+// The two probes are flat boxes in shape (a segment swept down, one swept forward), traced as fans
+// of parallel rays over the segment; see docs/racer.md for why rays and not box sweeps.
+bool StateManager::ProbeSegment(const glm::vec3& origin, const glm::vec3& halfSegment,
+                                const glm::vec3& direction, float distance, qv::LayerMask mask,
+                                const qv::GameObject* self, qv::RaycastHit& nearest) {
     constexpr int kRays = 5;
     bool any = false;
     for (int i = 0; i < kRays; ++i) {
@@ -69,17 +77,9 @@ bool SweepSegment(const glm::vec3& origin, const glm::vec3& halfSegment, const g
     return any;
 }
 
-bool IsAttachedState(PlayerState s) {
-    return s == PlayerState::OnZipline || s == PlayerState::OnPole || s == PlayerState::OnLadder ||
-           s == PlayerState::OnRope || s == PlayerState::OnSwing || s == PlayerState::OnRamp;
-}
-
-}  // namespace
-
-void StateManager::DescribeFields(qv::FieldTableBuilder<StateManager>& b) {
-    b.Name("StateManager")
-        .Field("RayStartPos", &StateManager::RayStartPos)
-        .Field("groundLayerMask", &StateManager::groundLayerMask);
+glm::vec3 StateManager::ProbeOrigin() const {
+    return (RayStartPos ? RayStartPos->GetTransform().Position() : GetTransform().Position()) +
+           glm::vec3(0.0f, ProbeRaise, 0.0f);
 }
 
 void StateManager::Awake() {
@@ -125,14 +125,12 @@ void StateManager::Pass(PlayerController& racerRef, qv::RigidBody& bodyRef, Game
     qv::RigidBody* body = &bodyRef;
     const qv::LayerMask mask = qv::LayerMask(groundLayerMask);
     const qv::GameObject* self = &racer->GetGameObject();
-    const glm::vec3 origin =
-        (RayStartPos ? RayStartPos->GetTransform().Position() : GetTransform().Position()) +
-        glm::vec3(0.0f, kOriginRaise, 0.0f);
+    const glm::vec3 origin = ProbeOrigin();
     const glm::quat orientation = GetTransform().Rotation();
     const float now = float(RacerClock::Now());
 
     qv::RaycastHit ground;
-    const bool groundHit = SweepSegment(origin, orientation * kGroundHalfExtents, {0.0f, -1.0f, 0.0f},
+    const bool groundHit = ProbeSegment(origin, orientation * GroundProbeHalfExtents, {0.0f, -1.0f, 0.0f},
                                         kGroundDistance, mask, self, ground);
     float vy = body->Velocity().y;
     // Being pushed out of the ground is not a rise and must not read as flight (see kPushOutSpeed).
@@ -174,8 +172,9 @@ void StateManager::Pass(PlayerController& racerRef, qv::RigidBody& bodyRef, Game
     glm::vec3 direction = racer->GetMoveDirection();
     const float length = glm::length(direction);
     qv::RaycastHit wall;
-    const bool wallHit = length > 1e-6f && SweepSegment(origin, orientation * kWallHalfExtents,
-                                                        direction / length, kWallDistance, mask, self, wall);
+    const bool wallHit =
+        length > 1e-6f && ProbeSegment(origin, orientation * WallProbeHalfExtents, direction / length,
+                                       WallProbeDistance, mask, self, wall);
     if (wallHit) {
         if (Carries(wall.collider, "Ramp") || Carries(wall.collider, "FlipPlatform"))
             return;

@@ -4,6 +4,8 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/shared/GameDefine.h"
 
 namespace qv {
@@ -50,6 +52,25 @@ class StateManager : public qv::Component {
     /// One pass of the state machine (landing, wall contact, flight); see docs/racer.md for the
     /// exact rules. Does nothing without a racer or a body.
     void UpdatePlayerState();
+    /// How far above `RayStartPos` both probes start, and how far each reaches (units).
+    static constexpr float ProbeRaise = 0.4f * GameDefine::CollHeight;                  // 0.96
+    static constexpr float GroundProbeDistance = 0.5f * GameDefine::CollHeight + 0.1f;  // 1.3
+    static constexpr float WallProbeDistance = GameDefine::CollRadius + 0.5f;           // 1.68
+    /// Half extents of the two probe segments in the racer's own axes: the ground one lies along
+    /// the track, the wall one stands upright.
+    static inline const glm::vec3 GroundProbeHalfExtents{0.9f, 0.0f, 0.0f};
+    static inline const glm::vec3 WallProbeHalfExtents{0.0f, 0.1f, 0.0f};
+    /// Where both probes of a pass start: `RayStartPos` (this object when unset) raised by
+    /// ProbeRaise.
+    glm::vec3 ProbeOrigin() const;
+    /// One probe: the segment of half extent `halfSegment` (world axes) around `origin`, traced
+    /// `distance` along the unit `direction` as a fan of five parallel rays against `mask`, skipping
+    /// the colliders of `self` and below it and every trigger volume. True on a hit, with the
+    /// nearest one in `nearest`. Needs an active physics world.
+    static bool ProbeSegment(const glm::vec3& origin, const glm::vec3& halfSegment,
+                             const glm::vec3& direction, float distance, qv::LayerMask mask,
+                             const qv::GameObject* self, qv::RaycastHit& nearest);
+
     /// True when the vertical velocity is below 0.1 and ground lies within 1.3 below this object's
     /// position (the pole controller asks it to know when the racer reaches the ground).
     bool CheckGround() const;

@@ -16,9 +16,7 @@ void SwingRotate::DescribeFields(qv::FieldTableBuilder<SwingRotate>& b) {
         .Field("speed", &SwingRotate::speed)
         .Field("speedCurve", &SwingRotate::speedCurve)
         .Field("startDirection", &SwingRotate::startDirection)
-        .Field("SwingAngleOffset", &SwingRotate::SwingAngleOffset)
-        .Field("fullTurnTime", &SwingRotate::fullTurnTime)
-        .Field("jumpPath", &SwingRotate::jumpPath);
+        .Field("SwingAngleOffset", &SwingRotate::SwingAngleOffset);
 }
 
 float SwingRotate::NormalizeAngle(float degrees) {

@@ -46,13 +46,8 @@ class SwingRotate : public qv::Component {
     qv::Ref<Swing> swingPart;
     /// How many degrees further than the arm the hanging part swings at each end.
     float SwingAngleOffset = 12.0f;
-    /// Carried in levels; not used.
-    float fullTurnTime = 0.0f;
-    /// Carried in levels; not used.
-    std::vector<glm::vec3> jumpPath;
 
-    /// "startEular", "finishEular", "speed", "speedCurve", "startDirection", "SwingAngleOffset",
-    /// "fullTurnTime", "jumpPath".
+    /// "startEular", "finishEular", "speed", "speedCurve", "startDirection", "SwingAngleOffset".
     static void DescribeFields(qv::FieldTableBuilder<SwingRotate>& b);
 
     /// When first switched on: finds the hanging part, picks the first turning point from

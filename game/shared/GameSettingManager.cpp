@@ -6,7 +6,6 @@ void GameSettingManager::DescribeFields(qv::FieldTableBuilder<GameSettingManager
     b.Name("GameSettingManager")
         .Field("useCustomMap", &GameSettingManager::useCustomMap)
         .Field("CustomMapName", &GameSettingManager::CustomMapName)
-        .Field("useProps", &GameSettingManager::useProps)
         .Field("showEliminatePlayer", &GameSettingManager::showEliminatePlayer)
         .Field("showTutorial", &GameSettingManager::showTutorial)
         .Field("isOnePlayer", &GameSettingManager::isOnePlayer)

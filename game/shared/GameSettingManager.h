@@ -17,8 +17,6 @@ class GameSettingManager : public SceneSingleton<GameSettingManager> {
     bool useCustomMap = false;
     /// Level template name for useCustomMap (empty: none).
     std::string CustomMapName;
-    /// Kept for scene compatibility; nothing reads it.
-    bool useProps = false;
     /// The HUD announces the racer in last place of an elimination race.
     bool showEliminatePlayer = false;
     /// Lets the tutorial be shown.

@@ -3,11 +3,11 @@
 
 namespace quorvex {
 
-/// The numbers of the screen-fitting helpers (UIWidgetFit, UIWidgetFitNew, UIWidgetResizeFit,
-/// UIWidgetResizePortrait, ScaleUI, BGFit) and of the banner strip, apart from the widgets they
-/// resize. The UI is laid out for a 720 × 1280 portrait reference screen; W and H below are the
-/// real screen in pixels (H > 0; a zero or negative height answers the reference screen's value).
-/// Sizes are in reference units, truncated toward zero as integers like the widgets store them.
+/// How the screens fit a real screen: the arithmetic of each way a widget or the background is
+/// resized, and of the banner strip, kept apart from the widgets so that it can be checked alone. The UI is
+/// laid out for a 720 × 1280 portrait reference screen; W and H below are the real screen in pixels (H > 0; a
+/// zero or negative height answers the reference screen's value). Sizes are in reference units, truncated
+/// toward zero as integers like the widgets store them.
 class FitRules {
   public:
     FitRules() = delete;
@@ -15,19 +15,19 @@ class FitRules {
     /// Height over width of the reference screen (1280 / 720).
     static constexpr float ReferenceAspect = 1.7777778f;
 
-    /// UIWidgetFit: s = min(W / 720, H / 1280); size = ⌊1280 × s × size / H⌋ per axis.
+    /// A widget kept inside the screen: s = min(W / 720, H / 1280); size = ⌊1280 × s × size / H⌋ per axis.
     static glm::ivec2 WidgetFit(int W, int H, int width, int height);
-    /// UIWidgetFitNew: only screens wider than the reference (H / W < 1.7777778) change the width,
-    /// to ⌊W / H × 1280 × width / originWidth⌋; otherwise nothing (false).
+    /// A widget widened on wide screens: only screens wider than the reference (H / W < 1.7777778) change the
+    /// width, to ⌊W / H × 1280 × width / originWidth⌋; otherwise nothing (false).
     static bool WidgetFitNew(int W, int H, int width, int originWidth, int& outWidth);
-    /// UIWidgetResizeFit: width ⌊W / H × 1280 × width / originWidth⌋ on every screen.
+    /// A widget as wide as the screen allows: ⌊W / H × 1280 × width / originWidth⌋ on every screen.
     static int ResizeFitWidth(int W, int H, int width, int originWidth);
-    /// UIWidgetResizePortrait: a = W / H × 1280; (⌊a × width / originWidth⌋,
+    /// A widget resized to a portrait screen: a = W / H × 1280; (⌊a × width / originWidth⌋,
     /// min(height, ⌊a × height / originWidth⌋)).
     static glm::ivec2 ResizePortrait(int W, int H, int width, int height, int originWidth);
-    /// ScaleUI: the uniform scale clamp(W / H × 1.7777778, 0, 1).
+    /// The uniform scale of whole panels: clamp(W / H × 1.7777778, 0, 1).
     static float ScaleUI(int W, int H);
-    /// BGFit: orthographic size 5 when H / W ≥ 1.7777778, else
+    /// The background camera's orthographic size: 5 when H / W ≥ 1.7777778, else
     /// clamp(5 − 1.74 × (1.7777778 − H / W) / 0.648, 2, 5).
     static float BGFitOrthoSize(int W, int H);
 

@@ -252,7 +252,7 @@ void GameSprites::RegisterAll() {
     if (registered)
         return;
     registered = true;
-    // Buttons (the spec's names and a few of ours).
+    // Buttons: the names the screens ask for, and a few of ours.
     Add("UI_BT_red280", Button(Red));
     Add("UI_BT_zhihui", Button(Grey));
     Add("UI_BT_blue", Button(Blue));

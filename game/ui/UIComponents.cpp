@@ -2,6 +2,10 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/CoinItem.h"
+#include "game/ui/LevelPoint.h"
+#include "game/ui/MapItem.h"
+#include "game/ui/PlayerItem.h"
+#include "game/ui/ScaleUI.h"
 #include "game/ui/SearchUIItem.h"
 #include "game/ui/UIAdCard.h"
 #include "game/ui/UIBanner.h"
@@ -12,6 +16,8 @@
 #include "game/ui/UIFlowLightCtl.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIGridNew.h"
+#include "game/ui/UILevel.h"
+#include "game/ui/UILevelLine.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
@@ -27,10 +33,10 @@
 namespace quorvex {
 
 void UIComponents::Register() {
-    qv::ComponentRegistry::RegisterAll<UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem,
-                                       UIResult, UIBonusResult, UIBlack, UIExit, UISetting, UIRate, UILoading,
-                                       UIBanner, UITutorial, UIAdCard, UIFXManager, CoinItem, UIParticles,
-                                       UIPopup>();
+    qv::ComponentRegistry::RegisterAll<
+        UIManager, UIMenu, UIGame, UIRankItem, UISearch, SearchUIItem, UIResult, UIBonusResult, UIBlack,
+        UIExit, UISetting, UIRate, UILoading, UIBanner, UITutorial, UIAdCard, UIFXManager, CoinItem,
+        UIParticles, UIPopup, UILevel, LevelPoint, UILevelLine, MapItem, PlayerItem, ScaleUI>();
 }
 
 }  // namespace quorvex

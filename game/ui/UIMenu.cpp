@@ -18,9 +18,11 @@
 #include "game/presentation/CameraController.h"
 #include "game/shared/GameDefine.h"
 #include "game/ui/IRewardScreens.h"
+#include "game/ui/PlayerItem.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIBanner.h"
 #include "game/ui/UIFXManager.h"
+#include "game/ui/UILevel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISetting.h"
 
@@ -55,8 +57,7 @@ void UIMenu::DescribeFields(qv::FieldTableBuilder<UIMenu>& b) {
     b.Name("UIMenu")
         .Field("CoinSlipMaxTime", &UIMenu::CoinSlipMaxTime)
         .Field("coinLabel", &UIMenu::coinLabel)
-        .Field("seasonLabel", &UIMenu::seasonLabel)
-        .Field("stageLabel", &UIMenu::stageLabel)
+        .Field("uilevel", &UIMenu::uilevel)
         .Field("coinPulse", &UIMenu::coinPulse)
         .Field("DiamondTra", &UIMenu::DiamondTra)
         .Field("nameField", &UIMenu::nameField)
@@ -169,6 +170,14 @@ void UIMenu::ShowUI() {
     if (AudioManager* audio = AudioManager::Instance())
         audio->PlayMenuMusic();
     HideInfoAnima();
+    if (UILevel* map = uilevel.Get()) {
+        // Progress that moved without a race to animate (a skipped season, the tutorial) shows at once.
+        if (!ShowLevelProgress)
+            map->ResyncPosition();
+        map->InitInfo();
+        map->UpdatePlayerInfo();
+        map->ShowViewPos();
+    }
     if (CameraController* camera = CameraController::Instance())
         camera->SetCamClearFlags(false);
     if (SceneResManager* scenery = SceneResManager::Instance())
@@ -179,10 +188,6 @@ void UIMenu::ShowUI() {
     NameInput = PlayerPrefsManager::GetPlayerName();
     if (qv::UIInputField* field = nameField ? nameField->GetComponent<qv::UIInputField>() : nullptr)
         field->SetValue(NameInput);
-    const int season = PlayerPrefsManager::GetCurSeason();
-    Tools::SetText(seasonLabel, "SEASON " + std::to_string(season));
-    Tools::SetText(stageLabel, "Stage " + std::to_string(PlayerPrefsManager::GetCurStage() + 1) + " of " +
-                                   std::to_string(GameManager::GetSubLevelCount(season)));
     // The daily bonus lets the menu go on when it closes.
     GameManager* gm = GameManager::Instance();
     if (!(gm && gm->CheckBonusShow() && IRewardScreens::Get().ShowBonus()))
@@ -197,6 +202,8 @@ void UIMenu::ShowUI() {
 }
 
 void UIMenu::CloseUI() {
+    if (UILevel* map = uilevel.Get(); map && map->PlayerFlag)
+        map->PlayerFlag->CloseItem();
     GetGameObject().SetActive(false);
     // The banner advert belongs to the menu: its strip goes with it.
     if (UIManager* ui = UIManager::Instance(); ui && ui->uibanner)
@@ -206,8 +213,14 @@ void UIMenu::CloseUI() {
 }
 
 void UIMenu::ShowLevelProgerss() {
-    // The season map (and its progress animation) comes later: the buttons come in at once.
-    ShowInfoAnima();
+    UILevel* map = uilevel.Get();
+    if (!ShowLevelProgress || !map) {
+        ShowInfoAnima();
+        return;
+    }
+    // The map brings the buttons in when its animation ends.
+    UIManager* ui = UIManager::Instance();
+    map->ShowGameFinish(ui && ui->GetLastWin());
 }
 
 void UIMenu::ShowInfoAnima() {

@@ -13,6 +13,8 @@ class UILabel;
 
 namespace quorvex {
 
+class UILevel;
+
 /// The main menu (screen MainUI): the coin counter with its count-up, the player's name field, the
 /// start, settings and store buttons with the store badge, and the place where the season map
 /// stands. Opening re-reads every stored value; a closed menu keeps its state until it opens again.
@@ -43,15 +45,17 @@ class UIMenu : public qv::Component {
     /// The pulse of the coin counter is playing.
     bool CoinPulsing = false;
 
-    /// The widgets (designer-set): the coin counter's label and pulsing group, the name field,
-    /// the season board's two labels, the three buttons, the store badge and the start hint.
-    qv::Ref<qv::UILabel> coinLabel, seasonLabel, stageLabel;
+    /// The season map (designer-set).
+    qv::Ref<UILevel> uilevel;
+    /// The widgets (designer-set): the coin counter's label and pulsing group, the name field, the
+    /// three buttons, the store badge and the start hint.
+    qv::Ref<qv::UILabel> coinLabel;
     /// The coin icon: the flying coins of the menu's rewards land there (UIFXManager::PlayCoinCollect).
     qv::Ref<qv::GameObject> DiamondTra;
     qv::Ref<qv::GameObject> coinPulse, nameField, startButton, settingButton, storeButton, StoreTipFlag,
         StartTipFlag;
 
-    /// Designer fields: CoinSlipMaxTime and the widgets.
+    /// Designer fields: CoinSlipMaxTime, the season map and the widgets.
     static void DescribeFields(qv::FieldTableBuilder<UIMenu>& b);
 
     /// Wires the count-up timer.

@@ -19,6 +19,10 @@ void UITutorial::DescribeFields(qv::FieldTableBuilder<UITutorial>& b) {
 }
 
 void UITutorial::LateUpdate() {
+    ApplyHint();
+}
+
+void UITutorial::ApplyHint() {
     qv::UILabel* l = infoText.Get();
     if (!l)
         return;
@@ -42,6 +46,7 @@ void UITutorial::ShowUI() {
     InfoLabel = "Welcome to Quorvex!";
     if (qv::GameObject* hand = HandObj.Get())
         hand->SetActive(false);
+    ApplyHint();
 }
 
 void UITutorial::ShowInfo(TutorialType actiontype) {
@@ -71,6 +76,7 @@ void UITutorial::ShowInfo(TutorialType actiontype) {
     if (hand)
         if (qv::GameObject* h = HandObj.Get())
             h->SetActive(true);
+    ApplyHint();
 }
 
 void UITutorial::HideInfo() {

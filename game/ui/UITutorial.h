@@ -40,6 +40,11 @@ class UITutorial : public qv::Component, public IUITutorial {
     void HideInfo() override;
     /// Closes; back key on.
     void CloseUI();
+
+  private:
+    // Puts InfoLabel and its look on the label. The show calls do it at once as well: an overlay
+    // opened after this frame's late update would otherwise draw its panel once with no text.
+    void ApplyHint();
 };
 
 }  // namespace quorvex

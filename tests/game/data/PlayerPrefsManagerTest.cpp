@@ -460,6 +460,17 @@ TEST_F(PrefsTest, SettersWriteOnlyWhenTheirRuleSaysSo) {
     }
 }
 
+TEST_F(PrefsTest, TheFirstWriteOfARunIsNeverTakenForTheUnreadCache) {
+    // An empty text (or any value) written before the key was read must reach the store.
+    Store().SetString("yourName", "Bob");
+    P::ResetCachesForTests();
+    P::SetPlayerName("");
+    EXPECT_EQ(Store().GetString("yourName", "?"), "");
+    EXPECT_EQ(P::GetPlayerName(), "");
+    Restart();
+    EXPECT_EQ(P::GetPlayerName(), "");
+}
+
 TEST_F(PrefsTest, KeyMaxLevelOnlyEverRises) {
     struct Case {
         std::optional<int> stored;

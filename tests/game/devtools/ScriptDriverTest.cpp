@@ -17,10 +17,11 @@ TEST(ScriptDriver, ParsesEveryStepAndRefusesMalformedLines) {
     std::string error;
     auto steps = ScriptDriver::Parse(
         "{\"tap\":\"UIRoot/UIMenu/StartBtn\"}\n\n{\"tapAt\":[360,640]}\n{\"back\":true}\n{\"jump\":true}\n"
-        "{\"waitScreen\":\"ResultUI\",\"timeout\":5}\n{\"wait\":1.5}\n{\"shot\":\"a.png\"}\n",
+        "{\"waitScreen\":\"ResultUI\",\"timeout\":5}\n{\"wait\":1.5}\n{\"shot\":\"a.png\"}\n{\"autoplay\":"
+        "true}\n",
         error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 7u);
+    ASSERT_EQ(steps->size(), 8u);
     EXPECT_EQ((*steps)[0].kind, Kind::Tap);
     EXPECT_EQ((*steps)[0].text, "UIRoot/UIMenu/StartBtn");
     EXPECT_EQ((*steps)[1].point, glm::vec2(360, 640));
@@ -28,8 +29,10 @@ TEST(ScriptDriver, ParsesEveryStepAndRefusesMalformedLines) {
     EXPECT_EQ((*steps)[4].seconds, 5.0);
     EXPECT_EQ((*steps)[5].seconds, 1.5);
     EXPECT_EQ((*steps)[6].text, "a.png");
-    for (const char* bad : {"{\"tap\":3}", "not json", "[1,2]", "{\"waitScreen\":\"Nowhere\"}",
-                            "{\"wait\":-1}", "{\"tapAt\":[1]}", "{\"fly\":true}", "{}"}) {
+    EXPECT_EQ((*steps)[7].kind, Kind::Autoplay);
+    for (const char* bad :
+         {"{\"tap\":3}", "not json", "[1,2]", "{\"waitScreen\":\"Nowhere\"}", "{\"wait\":-1}",
+          "{\"tapAt\":[1]}", "{\"fly\":true}", "{}", "{\"autoplay\":false}"}) {
         error.clear();
         EXPECT_FALSE(ScriptDriver::Parse(std::string("{\"back\":true}\n") + bad, error)) << bad;
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
@@ -86,6 +89,23 @@ TEST_F(ScriptRunTest, AStepThatNamesNoWidgetOrAMalformedScriptEndsWithExitOne) {
     EXPECT_EQ(lines.back().value("step", -1), 1);
     EXPECT_NE(lines.back().value("error", std::string()).find("NoSuchBtn"), std::string::npos);
     EXPECT_EQ(Run("{\"tap\":\n").exitCode, 1);
+}
+
+TEST_F(ScriptRunTest, AnAutoplayedRaceGoesFromTheMenuThroughTheSearchToTheResult) {
+    GameProcessResult r = Run(
+        "{\"waitScreen\":\"MainUI\",\"timeout\":10}\n{\"tap\":\"UIRoot/UIMenu/StartBtn\"}\n"
+        "{\"waitScreen\":\"SearchUI\"}\n{\"autoplay\":true}\n{\"waitScreen\":\"ResultUI\",\"timeout\":200}\n",
+        "--screen MainUI");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    std::vector<std::string> screens;
+    for (const auto& line : JsonLines(r.out))
+        if (line.contains("screen") && (screens.empty() || screens.back() != line["screen"]))
+            screens.push_back(line["screen"]);
+    EXPECT_EQ(screens, (std::vector<std::string>{"LoadingUI", "MainUI", "SearchUI", "GameUI", "ResultUI"}));
+    // Outside a race there is nothing to drive.
+    r = Run("{\"waitScreen\":\"MainUI\",\"timeout\":10}\n{\"autoplay\":true}\n", "--screen MainUI");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("no race started"), std::string::npos) << r.out;
 }
 
 }  // namespace

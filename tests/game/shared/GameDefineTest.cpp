@@ -56,19 +56,19 @@ TEST(GameSettingManagerTest, SceneCanSetEverySwitchByName) {
         const char* text;
     };
     const Case cases[] = {
-        {"useCustomMap", "true"},     {"CustomMapName", "level_7"}, {"useProps", "true"},
-        {"showEliminatePlayer", "1"}, {"showTutorial", "true"},     {"isOnePlayer", "true"},
-        {"TestBonusLevel", "true"},   {"BonusModeFrequency", "5"},  {"LapCountOnBonus", "2"},
-        {"TestAI", "true"},           {"TestAllAI", "true"},        {"ShowKey", "true"},
+        {"useCustomMap", "true"},    {"CustomMapName", "level_7"}, {"showEliminatePlayer", "1"},
+        {"showTutorial", "true"},    {"isOnePlayer", "true"},      {"TestBonusLevel", "true"},
+        {"BonusModeFrequency", "5"}, {"LapCountOnBonus", "2"},     {"TestAI", "true"},
+        {"TestAllAI", "true"},       {"ShowKey", "true"},
     };
     for (const Case& c : cases) {
         const qv::FieldInfo* f = table.Find(c.field);
         ASSERT_NE(f, nullptr) << c.field;
         EXPECT_TRUE(f->SetFromText(settings, c.text)) << c.field;
     }
-    EXPECT_TRUE(settings->useCustomMap && settings->useProps && settings->showEliminatePlayer &&
-                settings->showTutorial && settings->isOnePlayer && settings->TestBonusLevel &&
-                settings->TestAI && settings->TestAllAI && settings->ShowKey);
+    EXPECT_TRUE(settings->useCustomMap && settings->showEliminatePlayer && settings->showTutorial &&
+                settings->isOnePlayer && settings->TestBonusLevel && settings->TestAI &&
+                settings->TestAllAI && settings->ShowKey);
     EXPECT_EQ(settings->CustomMapName, "level_7");
     EXPECT_EQ(settings->BonusModeFrequency, 5);
     EXPECT_EQ(settings->LapCountOnBonus, 2);
