@@ -551,7 +551,8 @@ BENCHMARK(BM_GameSession)->Unit(benchmark::kSecond)->Iterations(1);
 //   BM_MenuWithMapFrame: the map at rest; goal 4 ms median.
 //   BM_MenuWithMapScroll: the map scrolled from end to end and back at full speed (one window
 //     height per frame); the counter max_ms is the longest frame, goal 16 ms.
-// Counters also give cpu_ms (process CPU time per frame: the machine is shared).
+// Counters also give cpu_ms (process CPU time per frame, every thread: the machine is shared) and
+// ui_median_ms (the UI pass alone).
 void RunMenuWithMap(benchmark::State& state, bool scroll) {
     qv::Log::SetQuiet(true);
     qv::EglContext egl;
@@ -579,11 +580,15 @@ void RunMenuWithMap(benchmark::State& state, bool scroll) {
             return;
         }
         qv::UIRenderer ui;
+        std::vector<double> uiMs;
         auto frame = [&] {
             world->RunFrame(1.0 / 60.0);
             renderer->Render(*world, 1.0f);
+            renderer->Device().Finish();
+            const auto u0 = std::chrono::steady_clock::now();
             ui.Render(*world, *renderer);
             renderer->Device().Finish();
+            uiMs.push_back(Ms(std::chrono::steady_clock::now() - u0));
         };
         for (int i = 0; i < 600 && quorvex::UIManager::CurrentUIType != quorvex::UIType::MainUI; ++i)
             frame();
@@ -599,6 +604,7 @@ void RunMenuWithMap(benchmark::State& state, bool scroll) {
         if (const char* shot = std::getenv("QV_UI_BENCH_SHOT"))
             renderer->SaveScreenshot(shot);
         std::vector<double> ms;
+        uiMs.clear();
         const std::clock_t cpu0 = std::clock();
         float value = 0.0f, step = 0.25f;
         for (auto _ : state) {
@@ -618,6 +624,8 @@ void RunMenuWithMap(benchmark::State& state, bool scroll) {
         state.counters["cpu_ms"] = ms.empty() ? 0.0 : cpu / double(ms.size());
         Report(state, ms, ui);
         state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
+        std::sort(uiMs.begin(), uiMs.end());
+        state.counters["ui_median_ms"] = uiMs.empty() ? 0.0 : uiMs[uiMs.size() / 2];
         ui.ReleaseDeviceResources();
         physics.reset();
         world.reset();

@@ -283,18 +283,20 @@ struct RowReader {
 
 // Salvages every row of a damaged profile that still reads: a scan in storage order stops at the
 // first damaged page, so the rows behind it are then looked up one by one by rowid (a lookup only
-// fails for rows on a damaged page). Rowids of a profile are dense (a write updates its row in
-// place), so the lookups stop after kAbsentRun rowids in a row that hold nothing, or kMaxProbes.
+// fails for rows on a damaged page). Rowids of a profile are dense from 1 (a write updates its row
+// in place), so the lookups stop at the table's largest rowid or after kAbsentRun rowids in a row
+// that give nothing. The rowids a damaged page shows are not to be trusted (a cut-off cell can
+// read as rowid 4e18), so the work is bounded by lookups made, never by the rowids seen: at most
+// kMaxProbes lookups in all.
 template <class ValueMap, class Value, class Kind>
 int SalvageRows(sqlite3* db, ValueMap& into) {
-    constexpr int64_t kMaxProbes = 20000;
+    constexpr int kMaxProbes = 20000;
     constexpr int kAbsentRun = 1000;
     // Lets the schema load although a root page it names lies beyond a cut-off end.
     sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
     RowReader reader;
     int kept = 0;
     std::set<int64_t> seen;
-    int64_t lastSeen = 0;
     bool broken = false;
     sqlite3_stmt* scan = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT rowid, key, kind, ivalue, tvalue FROM kv", -1, &scan, nullptr) !=
@@ -302,8 +304,7 @@ int SalvageRows(sqlite3* db, ValueMap& into) {
         return 0;
     int rc;
     while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
-        lastSeen = sqlite3_column_int64(scan, 0);
-        seen.insert(lastSeen);
+        seen.insert(sqlite3_column_int64(scan, 0));
         std::string key;
         Value value;
         if (reader.template Read<Value, Kind>(scan, 1, key, value) &&
@@ -315,24 +316,33 @@ int SalvageRows(sqlite3* db, ValueMap& into) {
     if (!broken)
         return kept;
 
-    int64_t last = lastSeen + kMaxProbes;
+    // The largest rowid, when the table's right edge still reads, ends the lookups early (a
+    // damaged edge may name any number: the other bounds still hold then).
+    int64_t last = std::numeric_limits<int64_t>::max();
     sqlite3_stmt* top = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT max(rowid) FROM kv", -1, &top, nullptr) == SQLITE_OK &&
-        sqlite3_step(top) == SQLITE_ROW && sqlite3_column_type(top, 0) == SQLITE_INTEGER) {
-        last = std::min<int64_t>(last, sqlite3_column_int64(top, 0));
-    }
+        sqlite3_step(top) == SQLITE_ROW && sqlite3_column_type(top, 0) == SQLITE_INTEGER)
+        last = sqlite3_column_int64(top, 0);
     sqlite3_finalize(top);
     sqlite3_stmt* probe = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, tvalue FROM kv WHERE rowid = ?1", -1, &probe,
                            nullptr) != SQLITE_OK)
         return kept;
-    int absent = 0;
-    for (int64_t rowid = 1; rowid <= last && rowid - lastSeen <= kMaxProbes && absent < kAbsentRun; ++rowid) {
-        if (seen.count(rowid) != 0)
+    // Each turn either skips a rowid the scan read (at most seen.size() of them) or makes one
+    // lookup, so the loop ends long before the rowid could overflow.
+    int probes = 0, absent = 0;
+    for (int64_t rowid = 1; rowid <= last && probes < kMaxProbes && absent < kAbsentRun; ++rowid) {
+        if (seen.count(rowid) != 0) {
+            absent = 0;
             continue;
+        }
+        ++probes;
         sqlite3_bind_int64(probe, 1, rowid);
         int stepped = sqlite3_step(probe);
-        absent = stepped == SQLITE_DONE && rowid > lastSeen ? absent + 1 : 0;
+        // A lookup into a damaged page fails rather than finding nothing; both count, so that a
+        // damaged inner page (every lookup below it fails) does not cost all kMaxProbes. No page
+        // holds kAbsentRun rows, so the rows behind one damaged leaf are still reached.
+        absent = stepped == SQLITE_ROW ? 0 : absent + 1;
         if (stepped == SQLITE_ROW) {
             std::string key;
             Value value;
@@ -1079,12 +1089,51 @@ bool KeyValueStore::WritePending(std::string& why) {
         }
         for (const std::string& key : unsaved)
             Notify(WritePhase::Refused, key, values[key]);
+        // quick_check reads every page but not the order of the rows in them: a file can pass it
+        // and still refuse every write as damaged. Retrying it would fail for ever.
+        if (IsDamage(rc) && !replacingDamaged)
+            return ReplaceDamagedFile(why);
         return false;
     }
     for (const std::string& key : unsaved)
         Notify(WritePhase::Committed, key, values[key]);
     unsaved.clear();
     return true;
+}
+
+bool KeyValueStore::ReplaceDamagedFile(std::string& why) {
+    const std::string damageWhy = why;
+    replacingDamaged = true;
+    CloseConnection(true);
+    std::string moveError;
+    fs::path moved = MoveAside(file, moveError);
+    bool written = false;
+    if (moved.empty()) {
+        notSavedWhy = why = "the damaged profile could not be moved aside (" + moveError + ")";
+    } else {
+        ValueMap onDisk;  // empty: the file is new
+        OpenResult result = OpenWritable(why, onDisk);
+        if (result != OpenResult::Ok) {
+            notSavedWhy = why;
+            canReconnect = result == OpenResult::Unavailable;
+        } else {
+            // Memory holds every value the file held (all were read at the open) and every change
+            // since, so all of it goes into the fresh file.
+            for (const auto& [key, value] : values)
+                if (value.usable)
+                    unsaved.insert(key);
+            written = WritePending(why);
+        }
+    }
+    replacingDamaged = false;
+    Log::Warning("progress store: the profile " + Quoted(file) + " turned out damaged when written (" +
+                 damageWhy + ")" +
+                 (moved.empty() ? "; it is left as it is and progress of this run is kept in memory only"
+                                : "; it was moved aside to " + Quoted(moved) +
+                                      (written ? " and a fresh profile holds every value of this run (" +
+                                                     std::to_string(values.size()) + " entries)"
+                                               : " and a fresh profile cannot be written (" + why + ")")));
+    return written;
 }
 
 bool KeyValueStore::Reconnect() {

@@ -31,8 +31,11 @@ namespace qv {
 ///
 /// Damage: a profile that fails SQLite's quick_check is renamed aside (never deleted), every row
 /// that still reads is salvaged into a fresh profile, and rows of the newest good copy fill in what
-/// could not be read. Good copies ("<file>.good-YYYYMMDD", at most BackupsKept, at most one a day)
-/// are made with VACUUM INTO when a sound profile opens.
+/// could not be read. A file whose damage only shows when it is written (quick_check passes, the
+/// write is refused as damaged) is renamed aside the same way at that write, and a fresh profile
+/// receives every value in memory (all of the file's, read at the open, and this run's). Good copies
+/// ("<file>.good-YYYYMMDD", at most BackupsKept, at most one a day) are made with VACUUM INTO when a sound
+/// profile opens.
 ///
 /// Values of the wrong type (a text, a fraction or nothing where a number belongs, a number where a
 /// text belongs) are read as the nearest value of the right type, or the caller's default when
@@ -193,6 +196,7 @@ class KeyValueStore {
     bool RestoreNewestCopy(ValueMap& into, std::filesystem::path& from);
     void MakeDailyCopy();
     bool Reconnect();
+    bool ReplaceDamagedFile(std::string& why);
     bool WriteRow(const std::string& key, const Value& value, int& rc, std::string& why);
     bool WritePending(std::string& why);
     bool WriteWaiting(const std::string& key);
@@ -214,10 +218,11 @@ class KeyValueStore {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     bool isOpen = false;
-    bool attached = false;        // changes are meant for a file (Open was called): count the waiting ones
-    bool canReconnect = false;    // running from memory only because the file could not be written
-    int batchDepth = 0;           // open BeginBatch calls: writes wait for the outermost EndBatch
-    bool refusedWaiting = false;  // some waiting change was refused by the disk
+    bool attached = false;          // changes are meant for a file (Open was called): count the waiting ones
+    bool canReconnect = false;      // running from memory only because the file could not be written
+    int batchDepth = 0;             // open BeginBatch calls: writes wait for the outermost EndBatch
+    bool refusedWaiting = false;    // some waiting change was refused by the disk
+    bool replacingDamaged = false;  // ReplaceDamagedFile runs: a second damage is not chased
 };
 
 }  // namespace qv

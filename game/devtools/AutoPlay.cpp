@@ -380,6 +380,7 @@ void AutoPlay::GiveUpRace() {
                      std::to_string(int(Opts().giveUpSeconds)) + " s;" + where + " starting the next race");
     WriteRace(0, true);
     ++racesPlayed;
+    ++unfinishedRaces;
     if (Opts().races && racesPlayed >= *Opts().races) {
         Finish();
         return;
@@ -457,6 +458,7 @@ void AutoPlay::WriteSummary() {
         return;
     std::string line = "{\"summary\": true, \"races\": " + std::to_string(racesPlayed);
     line += ", \"wins\": " + std::to_string(wins) + ", \"losses\": " + std::to_string(racesPlayed - wins);
+    line += ", \"unfinished\": " + std::to_string(unfinishedRaces);
     line += ", \"season\": " + std::to_string(SeasonManager::CurrentSeason());
     line += ", \"stage\": " + std::to_string(SeasonManager::CurrentStage());
     line += ", \"aiLevel\": " + std::to_string(PlayerPrefsManager::GetCurrentAILevel());
@@ -470,6 +472,14 @@ void AutoPlay::Finish(int exitCode) {
         return;
     done = true;
     WriteSummary();
+    if (unfinishedRaces > 0 && exitCode == 0) {
+        // The run goes on past a stuck race so that one faulty level does not hide the others, but
+        // a run whose races could not all be decided did not do what it was asked to.
+        qv::Log::Error("AutoPlay: " + std::to_string(unfinishedRaces) + " of " + std::to_string(racesPlayed) +
+                       " races were given up undecided after " + std::to_string(int(Opts().giveUpSeconds)) +
+                       " s; the run failed");
+        exitCode = 1;
+    }
     QuitRequest::Raise(exitCode);
 }
 

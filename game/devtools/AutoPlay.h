@@ -51,7 +51,8 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
         /// Race time after which a race that has not reached its result (every racer stuck) is
         /// given up: the line says "outcome": "Unfinished", a warning gives the racers' positions,
         /// nothing is stored, and the next race starts. A person would be stuck there too; a run
-        /// must not hang.
+        /// must not hang. A run with such a race ends with an error line and exit code 1: what
+        /// it measured is not what it was asked to measure.
         float giveUpSeconds = MaxRaceSeconds;
         /// Which offered videos the player watches on the reward screens (--videos).
         RewardPlayer::Videos videos = RewardPlayer::Videos::Ready;
@@ -139,7 +140,8 @@ class AutoPlay : public qv::Component, private IUIManager, private IUIResult {
     int keysBefore = 0;
     int coinsCollected = 0;
     int racesPlayed = 0, wins = 0;
-    std::vector<std::string> rewards;      // JSON objects of the reward screens played for the race
+    int unfinishedRaces = 0;           // races given up with nobody at the result; any of them fails the run
+    std::vector<std::string> rewards;  // JSON objects of the reward screens played for the race
     std::vector<std::string> menuRewards;  // claimed at the menu before the next race
     std::vector<RacerResult> results;
     std::size_t finishedSeen = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "engine/core/GameObject.h"
@@ -43,8 +45,34 @@ constexpr int kMaxDashes = 4000;
 // so one quad 400 long would take the fog of its far ends across its whole length.
 constexpr float kMaxSpan = 6.0f;
 
-int Cuts(float worldLength) {
-    return std::max(1, int(std::ceil(worldLength / kMaxSpan)));
+// A piece far bigger than any level needs (the longest shipped ground is ~550 units, the tallest
+// wall 30, the busiest block 56 boxes) would otherwise get a mesh that grows with its size: a wall
+// 1e6 long and 30 high was 1.2 GB. Beyond these counts the faces just get longer (the fog is then
+// coarser along them); such a piece is a level fault, so it is named once per run.
+constexpr int kMaxCuts = 256;         // 1,536 units of road at full detail
+constexpr int kMaxCourses = 64;       // 80 units of stone courses
+constexpr int kMaxBlockBoxes = 2048;  // courses times cuts of one block
+
+bool warnedHuge = false;
+
+void WarnHuge(float worldLength, const char* along) {
+    if (warnedHuge)
+        return;
+    warnedHuge = true;
+    char size[32];
+    std::snprintf(size, sizeof size, "%.6g", double(worldLength));
+    qv::Log::Warning(std::string("PieceSkin: a piece ") + size + " units " + along +
+                     " is larger than any level needs; it is drawn with coarser faces (said once)");
+}
+
+// Faces along a length of `worldLength` units, at most `limit`. NaN counts as too long.
+int Cuts(float worldLength, int limit = kMaxCuts) {
+    const float wanted = std::ceil(worldLength / kMaxSpan);
+    if (!(wanted <= float(limit))) {
+        WarnHuge(worldLength, "long");
+        return limit;
+    }
+    return int(std::max(1.0f, wanted));
 }
 
 void RoadMesh(qv::MeshBuilder& b, glm::vec3 lo, glm::vec3 hi, const glm::vec3& s) {
@@ -101,8 +129,9 @@ void MarkingsMesh(qv::MeshBuilder& b, glm::vec3 lo, glm::vec3 hi, const glm::vec
 }
 
 // A box cut along x into pieces of at most kMaxSpan world units.
-void Slab(qv::MeshBuilder& b, float x0, float x1, float y0, float y1, float z0, float z1, float sx) {
-    const int n = Cuts((x1 - x0) * sx);
+void Slab(qv::MeshBuilder& b, float x0, float x1, float y0, float y1, float z0, float z1, float sx,
+          int maxCuts) {
+    const int n = Cuts((x1 - x0) * sx, maxCuts);
     for (int i = 0; i < n; ++i)
         ArtKit::BoxBetween(b, {x0 + (x1 - x0) * float(i) / float(n), y0, z0},
                            {x0 + (x1 - x0) * float(i + 1) / float(n), y1, z1});
@@ -112,7 +141,13 @@ void BlockMesh(qv::MeshBuilder& b, glm::vec3 lo, glm::vec3 hi, const glm::vec3& 
     static const glm::vec4 stoneA = ArtKit::Hex(0xE0B07A), stoneB = ArtKit::Hex(0xD19C66),
                            cap = ArtKit::Hex(0xEFC48E), base = ArtKit::Hex(0xA8774A);
     const float ly = (hi.y - lo.y) * s.y;
-    const int courses = std::max(1, int(std::lround(ly / kCourse)));
+    const float wantedCourses = std::round(ly / kCourse);
+    int courses = kMaxCourses;
+    if (wantedCourses <= float(kMaxCourses))
+        courses = int(std::max(1.0f, wantedCourses));
+    else
+        WarnHuge(ly, "high");
+    const int maxCuts = std::max(1, kMaxBlockBoxes / (courses + 2));
     const float step = (hi.y - lo.y) / float(courses);
     const float baseH = std::min(0.3f, ly * 0.2f) / s.y;
     const float capH = std::min(0.3f, ly * 0.2f) / s.y;
@@ -125,12 +160,12 @@ void BlockMesh(qv::MeshBuilder& b, glm::vec3 lo, glm::vec3 hi, const glm::vec3& 
         if (y1 <= y0)
             continue;
         b.Color(i % 2 ? stoneB : stoneA);
-        Slab(b, lo.x, hi.x, y0, y1, lo.z, hi.z, s.x);
+        Slab(b, lo.x, hi.x, y0, y1, lo.z, hi.z, s.x, maxCuts);
     }
     b.Color(base);
-    Slab(b, lo.x, hi.x, lo.y, lo.y + baseH, lo.z, hi.z, s.x);
+    Slab(b, lo.x, hi.x, lo.y, lo.y + baseH, lo.z, hi.z, s.x, maxCuts);
     b.Color(cap);
-    Slab(b, lo.x, hi.x, hi.y - capH, hi.y, lo.z, hi.z, s.x);
+    Slab(b, lo.x, hi.x, hi.y - capH, hi.y, lo.z, hi.z, s.x, maxCuts);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/ui/UIResult.h"
 #include "game/ui/UISearch.h"
 #include "game/ui/UISetting.h"
+#include "game/ui/UIStoreNotice.h"
 #include "game/ui/UITutorial.h"
 
 namespace quorvex {
@@ -133,6 +134,7 @@ void UIManager::Start() {
     // Every screen woke with the scene (their objects are active in the template, so each ran its
     // own set-up — the result screen's video listener among them); now all close but the bar.
     CloseAllScreens();
+    UIStoreNotice::AddTo(GetGameObject());
     if (UILoading* load = uiload.Get())
         load->ShowUI();
     else

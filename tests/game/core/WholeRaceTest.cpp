@@ -7,6 +7,7 @@
 #include "FlowFixture.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
+#include "game/shared/QuitRequest.h"
 
 namespace quorvex::test {
 namespace {
@@ -40,6 +41,7 @@ class WholeRaceTest : public FlowFixture {
         options.out = &out;
         options.giveUpSeconds = giveUpSeconds;
         AutoPlay::Configure(options);
+        QuitRequest::Clear();
         track = level;
         physics.reset();
         world.reset();
@@ -88,9 +90,11 @@ TEST_F(WholeRaceTest, RacesOnALoopAdvanceTheProgressAndRepeatForTheSameSeed) {
         EXPECT_NE(lines[std::size_t(i)].find("\"rank\": 2, \"outAt\": "), std::string::npos);
         EXPECT_NE(lines[std::size_t(i)].find("\"rank\": 3, \"outAt\": "), std::string::npos);
     }
-    EXPECT_EQ(lines[3],
-              "{\"summary\": true, \"races\": 3, \"wins\": 3, \"losses\": 0, \"season\": 3, \"stage\": 0, "
-              "\"aiLevel\": 45, \"keys\": 0, \"coins\": 0}");
+    EXPECT_EQ(
+        lines[3],
+        "{\"summary\": true, \"races\": 3, \"wins\": 3, \"losses\": 0, \"unfinished\": 0, \"season\": 3, "
+        "\"stage\": 0, \"aiLevel\": 45, \"keys\": 0, \"coins\": 0}");
+    EXPECT_EQ(QuitRequest::ExitCode(), 0);
     EXPECT_EQ(SeasonManager::CurrentSeason(), 3);
     EXPECT_EQ(PlayerPrefsManager::GetCurrentAILevel(), 45) << "+5 for every win";
     EXPECT_EQ(PlayerPrefsManager::GetFlurryMaxLevel(), 21) << "the last stage reported as played";
@@ -153,6 +157,10 @@ TEST_F(WholeRaceTest, ARaceNobodyCanFinishIsGivenUpAndTheNextOneRuns) {
     qv::LogCapture log;
     const std::vector<std::string> lines = Lines(Play(2, 4, "Prefabs/Tracks/test_wall", true, 30.0f));
     ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[2].find("\"unfinished\": 2"), std::string::npos) << lines[2];
+    // Both races were ridden to the end of their time, and the run still failed.
+    EXPECT_EQ(QuitRequest::ExitCode(), 1);
+    EXPECT_TRUE(log.Contains(qv::LogLevel::Error, "2 of 2 races were given up undecided after 30 s"));
     for (int i = 0; i < 2; ++i) {
         EXPECT_NE(lines[std::size_t(i)].find("\"outcome\": \"Unfinished\""), std::string::npos)
             << lines[std::size_t(i)];
