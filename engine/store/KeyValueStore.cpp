@@ -156,10 +156,14 @@ std::string FileUri(const fs::path& path, std::string_view query) {
     return uri;
 }
 
-// PRAGMA quick_check: SQLite answers a single "ok" row for a sound file.
-int QuickCheck(sqlite3* db, std::string& why, bool& damaged) {
+// PRAGMA integrity_check: SQLite answers a single "ok" row for a sound file. Not quick_check: that
+// one never compares the key index with the rows, and a file whose index still names a key that a
+// damaged row no longer holds passes it — every later write of that key then lands beside a stale
+// index entry and reads back as missing after a restart. A profile is a few hundred rows, so the
+// full check costs next to nothing.
+int IntegrityCheck(sqlite3* db, std::string& why, bool& damaged) {
     std::vector<std::string> rows;
-    int rc = Run(db, "PRAGMA quick_check", why, &rows);
+    int rc = Run(db, "PRAGMA integrity_check", why, &rows);
     damaged = IsDamage(rc);
     if (rc == SQLITE_OK && (rows.size() != 1 || rows[0] != "ok")) {
         damaged = true;
@@ -718,7 +722,7 @@ KeyValueStore::OpenResult KeyValueStore::OpenWritable(std::string& why, ValueMap
     // of a file that is not yet in write-ahead mode, and a file about to be moved aside (or another
     // program's file) must keep its bytes.
     bool damaged = false;
-    rc = QuickCheck(db, why, damaged);
+    rc = IntegrityCheck(db, why, damaged);
     if (rc != SQLITE_OK) {
         CloseConnection(true);
         return damaged ? OpenResult::Damaged : OpenResult::Unavailable;
@@ -789,7 +793,7 @@ bool KeyValueStore::LoadReadOnly(const fs::path& from, ValueMap& into, std::stri
         bool damaged = IsDamage(rc);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyTimeoutMs);
-            rc = QuickCheck(db, why, damaged);
+            rc = IntegrityCheck(db, why, damaged);
             if (rc == SQLITE_OK)
                 rc = CheckShape(why, damaged);
         } else {
@@ -1089,8 +1093,8 @@ bool KeyValueStore::WritePending(std::string& why) {
         }
         for (const std::string& key : unsaved)
             Notify(WritePhase::Refused, key, values[key]);
-        // quick_check reads every page but not the order of the rows in them: a file can pass it
-        // and still refuse every write as damaged. Retrying it would fail for ever.
+        // The integrity check at open cannot see everything (rows out of order within a page have
+        // passed it): such a file refuses every write as damaged, and retrying would fail for ever.
         if (IsDamage(rc) && !replacingDamaged)
             return ReplaceDamagedFile(why);
         return false;

@@ -29,9 +29,9 @@ namespace qv {
 /// only read. One process at a time holds a profile (ProfileLock); a second one reads it and writes
 /// nothing.
 ///
-/// Damage: a profile that fails SQLite's quick_check is renamed aside (never deleted), every row
+/// Damage: a profile that fails SQLite's integrity check is renamed aside (never deleted), every row
 /// that still reads is salvaged into a fresh profile, and rows of the newest good copy fill in what
-/// could not be read. A file whose damage only shows when it is written (quick_check passes, the
+/// could not be read. A file whose damage only shows when it is written (the integrity check passes, the
 /// write is refused as damaged) is renamed aside the same way at that write, and a fresh profile
 /// receives every value in memory (all of the file's, read at the open, and this run's). Good copies
 /// ("<file>.good-YYYYMMDD", at most BackupsKept, at most one a day) are made with VACUUM INTO when a sound

@@ -3,8 +3,9 @@
 // dump tool reads it, the game opens it beside a good copy of an earlier day, changes and saves two
 // values, and what it wrote must open again. Kept so far: a cut-off page whose rows read as rowid
 // 4e18, which made the salvage look rowids up one by one for ever (the test's timeout catches that),
-// and rows out of order that pass quick_check but refuse every write as damaged (the changes were
-// lost at quit).
+// rows out of order that pass quick_check but refuse every write as damaged (the changes were
+// lost at quit), and two files whose key index still names keys their damaged rows no longer hold
+// (quick_check passes them; a written name landed beside the stale entry and read back empty).
 #include <gtest/gtest.h>
 
 #include <filesystem>
