@@ -159,6 +159,19 @@ constexpr int kSettleFrames = 30;
 std::uint64_t gatherStamps = 0;
 }  // namespace
 
+void Renderer::PushItem(DrawItem& item, MeshRenderer& r) {
+    // Read at every draw, settled or not: a material, layer or shadow switch shows at once.
+    item.material = r.SharedMaterial() ? r.SharedMaterial().get() : defaultMaterial.get();
+    item.queue = item.material->RenderQueue();
+    item.layer = r.GetGameObject().Layer();
+    item.castShadows = r.castShadows;
+    item.receiveShadows = r.receiveShadows;
+    item.hasMainTex = item.material->HasMainTexture();
+    item.order = r.sceneOrder;
+    r.gatherMark = gatherStamp;
+    items.push_back(item);
+}
+
 bool Renderer::AddItem(MeshRenderer& r, float alpha, bool& fromCache) {
     fromCache = false;
     const std::shared_ptr<Mesh>& mesh = r.GetMesh();
@@ -188,15 +201,7 @@ bool Renderer::AddItem(MeshRenderer& r, float alpha, bool& fromCache) {
         // A posed renderer moves with its body between transform writes: never kept.
         pose = {!posed, stamp, RenderPoses::Generation(), mesh.get(), local, item.world, item.bounds};
     }
-    item.material = r.SharedMaterial() ? r.SharedMaterial().get() : defaultMaterial.get();
-    item.queue = item.material->RenderQueue();
-    item.layer = r.GetGameObject().Layer();
-    item.castShadows = r.castShadows;
-    item.receiveShadows = r.receiveShadows;
-    item.hasMainTex = item.material->HasMainTexture();
-    item.order = r.sceneOrder;
-    r.gatherMark = gatherStamp;
-    items.push_back(item);
+    PushItem(item, r);
     return true;
 }
 
@@ -256,15 +261,7 @@ void Renderer::GatherSettled(World& world, const std::vector<Camera*>& cameras, 
         item.indexCount = mesh->IndexCount();
         item.world = pose.world;
         item.bounds = pose.bounds;
-        item.material = r.SharedMaterial() ? r.SharedMaterial().get() : defaultMaterial.get();
-        item.queue = item.material->RenderQueue();
-        item.layer = r.GetGameObject().Layer();
-        item.castShadows = r.castShadows;
-        item.receiveShadows = r.receiveShadows;
-        item.hasMainTex = item.material->HasMainTexture();
-        item.order = r.sceneOrder;
-        r.gatherMark = gatherStamp;
-        items.push_back(item);
+        PushItem(item, r);
     };
     if (set.SettledCount() > 0) {
         for (Camera* camera : cameras) {

@@ -117,6 +117,9 @@ class Renderer {
     void Gather(World& world, float alpha);
     // Adds the item of `r`; false when it has nothing to draw. `fromCache`: its pose cache held.
     bool AddItem(MeshRenderer& r, float alpha, bool& fromCache);
+    // Fills in what an item takes from its renderer and material, marks the renderer drawn this
+    // gather and appends the item.
+    void PushItem(DrawItem& item, MeshRenderer& r);
     // Adds the settled renderers that some camera's view or shadow volume reaches.
     void GatherSettled(World& world, const std::vector<Camera*>& cameras, float alpha);
     void SetupFrame(Camera& camera, CameraFrame& frame);
